@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdio>
+
+// The run holds at most a few files at a time; these are opened through
+// open_run_file so that end_run can close whatever is still open.
+inline constexpr int MAX_RUN_FILES = 2;
+
+// Opens `name` with fopen `mode`, and remembers it for end_run. Returns
+// nullptr when it cannot be opened, or when MAX_RUN_FILES are open already.
+std::FILE* open_run_file(const char* name, const char* mode);
+
+// Closes a file from open_run_file before the run ends. Returns false when
+// closing reported an error (data that could not be written).
+bool close_run_file(std::FILE* file);
+
+// Closes every file still open through open_run_file, flushes standard
+// output and ends the process with `status` (0 or 1).
+[[noreturn]] void end_run(int status);

@@ -1,0 +1,22 @@
+#pragma once
+// What the screen set-up and the tone need of the machine. Each platform
+// implements these in one file; the unit tests link a recording fake.
+#include <cstdint>
+
+// Selects a BIOS video mode (3 is 80-column colour text).
+void select_video_mode(int mode);
+
+// Set the colours that text shown from now on carries, as indexes 0 to 15
+// of the PC's text palette (2 is green, 14 is yellow).
+void set_background_colour(int colour);
+void set_text_colour(int colour);
+
+// Blanks every character cell with the current colours and puts the cursor
+// at the top-left corner.
+void clear_screen();
+
+std::uint8_t read_port(std::uint16_t port);
+void write_port(std::uint16_t port, std::uint8_t value);
+
+// Milliseconds since the program started.
+std::int32_t clock_ms();

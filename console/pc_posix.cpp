@@ -1,0 +1,119 @@
+// The PC on a POSIX terminal: the text screen through ECMA-48 sequences, the
+// timer and speaker ports as a small emulation that rings the terminal bell.
+// When standard output is not a terminal nothing but the program's messages
+// may reach it, so every screen effect and the bell are dropped there.
+#include "console/pc.hpp"
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+bool on_terminal()
+{
+    static const bool terminal = isatty(STDOUT_FILENO) == 1;
+    return terminal;
+}
+
+void emit(const char* sequence)
+{
+    if (on_terminal())
+        std::fputs(sequence, stdout);
+}
+
+// The PC's palette lists blue before red, ECMA-48 red before blue.
+constexpr int ANSI_OF_PC_COLOUR[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void emit_colour(int colour, int normal_base, int bright_base)
+{
+    if (colour < 0 || colour > 15)
+        return;
+    const int base = colour < 8 ? normal_base : bright_base;
+    char sequence[16];
+    std::snprintf(sequence, sizeof sequence, "\x1b[%dm", base + ANSI_OF_PC_COLOUR[colour % 8]);
+    emit(sequence);
+}
+
+std::int64_t monotonic_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+const std::int64_t program_start_ms = monotonic_ms();
+
+// What the timer's channel 2 and the speaker gate hold, as the program last
+// set them. The control word selects channel 2 and resets its byte order;
+// the channel holds a divisor once both of its bytes have been written.
+struct SpeakerPorts {
+    bool expecting_high_byte = false;
+    bool holds_divisor = false;
+    std::uint8_t gate = 0;
+};
+SpeakerPorts speaker;
+
+constexpr std::uint16_t TIMER_CHANNEL_2 = 0x42;
+constexpr std::uint16_t TIMER_CONTROL = 0x43;
+constexpr std::uint16_t SPEAKER_GATE = 0x61;
+constexpr std::uint8_t SPEAKER_ON_BITS = 0x03;
+constexpr std::uint8_t SELECT_CHANNEL_2 = 0x80;
+constexpr std::uint8_t CHANNEL_SELECT_MASK = 0xC0;
+constexpr std::uint8_t OPEN_BUS = 0xFF;
+
+}  // namespace
+
+void select_video_mode(int mode)
+{
+    // Mode 3 is the one text mode there is to emulate; entering it starts
+    // from the terminal's plain attributes.
+    if (mode == 3)
+        emit("\x1b[0m");
+}
+
+void set_background_colour(int colour) { emit_colour(colour, 40, 100); }
+
+void set_text_colour(int colour) { emit_colour(colour, 30, 90); }
+
+void clear_screen() { emit("\x1b[2J\x1b[H"); }
+
+std::uint8_t read_port(std::uint16_t port)
+{
+    if (port == SPEAKER_GATE)
+        return speaker.gate;
+    return OPEN_BUS;
+}
+
+void write_port(std::uint16_t port, std::uint8_t value)
+{
+    switch (port) {
+    case TIMER_CONTROL:
+        if ((value & CHANNEL_SELECT_MASK) == SELECT_CHANNEL_2) {
+            speaker.expecting_high_byte = false;
+            speaker.holds_divisor = false;
+        }
+        break;
+    case TIMER_CHANNEL_2:
+        speaker.holds_divisor = speaker.expecting_high_byte;
+        speaker.expecting_high_byte = !speaker.expecting_high_byte;
+        break;
+    case SPEAKER_GATE: {
+        const bool was_on = (speaker.gate & SPEAKER_ON_BITS) == SPEAKER_ON_BITS;
+        const bool is_on = (value & SPEAKER_ON_BITS) == SPEAKER_ON_BITS;
+        speaker.gate = value;
+        if (is_on && !was_on && speaker.holds_divisor && on_terminal()) {
+            std::fputc('\a', stdout);
+            std::fflush(stdout);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+std::int32_t clock_ms()
+{
+    return static_cast<std::int32_t>(monotonic_ms() - program_start_ms);
+}

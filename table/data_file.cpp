@@ -1,0 +1,230 @@
+#include "table/data_file.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "console/console.hpp"
+#include "console/end_run.hpp"
+#include "table/numeric.hpp"
+
+namespace {
+
+constexpr const char* START_MARKER = "STARTOFDATA";
+constexpr const char* END_MARKER = "ENDOFDATA";
+constexpr char END_OF_TEXT = 0x1A;  // Ctrl-Z, as DOS editors end a text
+constexpr int LONGEST_FIELD = CELL_SIZE - 1;
+
+// The data file as DOS text mode delivers it: a CR LF pair is one line end,
+// and a Ctrl-Z ends the text as the end of the file does.
+struct TextStream {
+    std::FILE* file;
+    bool ended;
+};
+
+enum class PieceEnd { in_line, line_end, end_of_text, read_error };
+
+int next_char(TextStream& text)
+{
+    if (text.ended)
+        return EOF;
+    int c = std::getc(text.file);
+    if (c == '\r') {
+        const int after = std::getc(text.file);
+        if (after == '\n')
+            return '\n';
+        // A CR alone is an ordinary character; whatever followed it is
+        // read next.
+        if (after != EOF)
+            std::ungetc(after, text.file);
+    }
+    if (c == EOF || c == END_OF_TEXT) {
+        text.ended = true;
+        return EOF;
+    }
+    return c;
+}
+
+// Reads the rest of the current line, its line end included, but at most
+// LINE_PIECE characters, into `piece` as a zero-terminated text (a NUL byte
+// read from the file ends that text early, as it would for any C string).
+PieceEnd read_piece(TextStream& text, char (&piece)[LINE_PIECE + 1])
+{
+    int length = 0;
+    PieceEnd end = PieceEnd::in_line;
+    while (length < LINE_PIECE) {
+        const int c = next_char(text);
+        if (c == EOF) {
+            if (std::ferror(text.file))
+                return PieceEnd::read_error;
+            if (length == 0)
+                end = PieceEnd::end_of_text;
+            break;
+        }
+        piece[length++] = static_cast<char>(c);
+        if (c == '\n') {
+            end = PieceEnd::line_end;
+            break;
+        }
+    }
+    piece[length] = '\0';
+    return end;
+}
+
+// A header value: the first field, truncated toward zero. A value beyond
+// 16 bits is kept as the nearest 16-bit one and flagged, since converting
+// it as it is would be undefined.
+std::int16_t header_value(const char* line, bool& overflow)
+{
+    FieldSplitter fields{line};
+    const std::string_view field = next_field(fields);
+    char text[LINE_PIECE + 1];
+    std::memcpy(text, field.data(), field.size());
+    text[field.size()] = '\0';
+
+    const double value = std::trunc(numeric_value(text));
+    overflow = !(value >= INT16_MIN && value <= INT16_MAX);
+    if (overflow)
+        return value < 0 ? INT16_MIN : INT16_MAX;
+    return static_cast<std::int16_t>(value);
+}
+
+// Stores the fields of `line` as a new row. Returns false, storing nothing
+// more, at a field longer than its cell.
+bool store_row(ColumnTable& table, const char* line)
+{
+    const int row = table.row_count;
+    const int stored = table.column_count < MAX_COLUMNS ? table.column_count : MAX_COLUMNS;
+    FieldSplitter fields{line};
+    // The first field goes to column 1 whatever the column count says.
+    for (int column = 0; column == 0 || column < stored; ++column) {
+        const std::string_view field = next_field(fields);
+        if (field.size() > LONGEST_FIELD)
+            return false;
+        char* cell = table.cells[column][row];
+        std::memset(cell, 0, CELL_SIZE);
+        std::memcpy(cell, field.data(), field.size());
+    }
+    ++table.row_count;
+    return true;
+}
+
+}  // namespace
+
+void trim_line(char* text)
+{
+    std::size_t length = std::strlen(text);
+    while (length > 0 && is_white_space(text[length - 1]))
+        --length;
+    text[length] = '\0';
+    std::size_t start = 0;
+    while (is_white_space(text[start]))
+        ++start;
+    std::memmove(text, text + start, length - start + 1);
+}
+
+std::string_view next_field(FieldSplitter& splitter)
+{
+    const char* start = splitter.rest + std::strspn(splitter.rest, FIELD_SEPARATORS);
+    const std::size_t length = std::strcspn(start, FIELD_SEPARATORS);
+    splitter.rest = start + length;
+    return {start, length};
+}
+
+ReadOutcome read_table(std::FILE* stream, ColumnTable& table)
+{
+    TextStream text{stream, false};
+    HeaderState state = HeaderState::reading_count;
+    // Counts kind lines; it need not go past the largest 16-bit count.
+    int kind_index = 0;
+    long line = 1;
+    char piece[LINE_PIECE + 1];
+    table.row_count = 0;
+
+    for (;;) {
+        const PieceEnd end = read_piece(text, piece);
+        if (end == PieceEnd::read_error)
+            return {ReadStop::read_error, line};
+        if (end == PieceEnd::end_of_text)
+            return {ReadStop::end_of_data, line};
+        const long piece_line = line;
+        if (end == PieceEnd::line_end)
+            ++line;
+
+        trim_line(piece);
+        if (std::strstr(piece, START_MARKER) != nullptr) {
+            table.saw_start_marker = true;
+            continue;
+        }
+        if (!table.saw_start_marker)
+            continue;
+        if (std::strstr(piece, END_MARKER) != nullptr)
+            return {ReadStop::end_of_data, piece_line};
+        if (piece[0] == '\0' || piece[0] == ';')
+            continue;
+
+        switch (state) {
+        case HeaderState::reading_count:
+            table.column_count = header_value(piece, table.column_count_overflow);
+            kind_index = 0;
+            state = HeaderState::reading_kinds;
+            break;
+        case HeaderState::reading_kinds:
+            if (kind_index < MAX_COLUMNS)
+                table.kinds[kind_index] = piece[0] == 'a' ? ColumnKind::alphabetic : ColumnKind::numeric;
+            if (kind_index <= INT16_MAX)
+                ++kind_index;
+            if (kind_index == table.column_count)
+                state = HeaderState::reading_sort_column;
+            break;
+        case HeaderState::reading_sort_column:
+            table.sort_column = header_value(piece, table.sort_column_overflow);
+            state = HeaderState::reading_direction;
+            break;
+        case HeaderState::reading_direction:
+            table.direction = piece[0] == 'i' ? SortDirection::increasing : SortDirection::decreasing;
+            table.header_complete = true;
+            state = HeaderState::reading_data;
+            break;
+        case HeaderState::reading_data:
+            if (table.row_count == MAX_ROWS)
+                return {ReadStop::table_full, piece_line};
+            if (!store_row(table, piece))
+                return {ReadStop::long_field, piece_line};
+            break;
+        }
+    }
+}
+
+ReadResult read_data_file(ColumnTable& table)
+{
+    std::FILE* file = open_run_file(DATA_FILE_NAME, "r");
+    // fopen opens a directory for reading on Linux, but only a file holds data.
+    struct stat status {};
+    if (file != nullptr && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
+        close_run_file(file);
+        file = nullptr;
+    }
+    if (file == nullptr) {
+        show_failure("FAILED TO OPEN DATA FILE: %s\n", DATA_FILE_NAME);
+        return ReadResult::not_opened;
+    }
+
+    const ReadOutcome outcome = read_table(file, table);
+    switch (outcome.stop) {
+    case ReadStop::end_of_data:
+        break;
+    case ReadStop::table_full:
+        show_failure("More than maximum (%d) data items in data file\n", MAX_ROWS);
+        end_run(1);
+    case ReadStop::read_error:
+        show_failure("FAILED TO READ DATA FILE: %s\n", DATA_FILE_NAME);
+        end_run(1);
+    case ReadStop::long_field:
+        show_failure("Line %ld of data file has a field longer than %d characters\n", outcome.line, LONGEST_FIELD);
+        end_run(1);
+    }
+    close_run_file(file);
+    return ReadResult::ok;
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdio>
+#include <string_view>
+
+#include "table/column_table.hpp"
+
+inline constexpr const char* DATA_FILE_NAME = "ZEPHRIN.DAT";
+// The file is read in pieces of at most this many characters, line end
+// included; each piece of a longer line is handled as a line of its own.
+inline constexpr int LINE_PIECE = 80;
+inline constexpr const char* FIELD_SEPARATORS = ",\t;";
+
+enum class ReadResult { ok = 0, not_opened = 1 };
+
+// Where the reader stands in the header; it only moves forward.
+enum class HeaderState { reading_count, reading_kinds, reading_sort_column, reading_direction, reading_data };
+
+enum class ReadStop {
+    end_of_data,  // the end marker, the end of the text or a Ctrl-Z
+    table_full,   // a data line arrived with MAX_ROWS rows stored
+    read_error,
+    long_field,   // a field too long for its cell, on line `line`
+};
+
+struct ReadOutcome {
+    ReadStop stop;
+    long line;  // counted from 1; meaningful for long_field
+};
+
+// Fills `table` from the data file in the current directory. Returns
+// not_opened, after its message and the tone, when the file cannot be opened
+// (a directory counts as that). A file that cannot be read to its end, that
+// holds more than MAX_ROWS data lines or a field too long for a cell ends
+// the run here, through end_run with status 1, after its message and tone.
+ReadResult read_data_file(ColumnTable& table);
+
+// Reads `stream` into `table` as read_data_file does, but shows nothing and
+// ends nothing: it reports why it stopped. Whatever the stream holds,
+// nothing is stored outside `table`, and memory use does not grow with it.
+ReadOutcome read_table(std::FILE* stream, ColumnTable& table);
+
+// Removes white space from the end of `text`, then from its start, in place.
+void trim_line(char* text);
+
+// Splits a line into fields at FIELD_SEPARATORS. Separators before the first
+// field are skipped and a run of them counts as one, so no field is empty.
+struct FieldSplitter {
+    const char* rest;
+};
+
+// The next field of the line, or an empty view when there is none.
+std::string_view next_field(FieldSplitter& splitter);

@@ -1,0 +1,87 @@
+#include "tests/program_run.hpp"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+ScratchDir::ScratchDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zephrin-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+        path = pattern;
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void ScratchDir::write(const std::string& name, const std::string& text) const
+{
+    std::ofstream(path / name, std::ios::binary) << text;
+}
+
+std::string ScratchDir::read(const std::string& name) const
+{
+    std::ostringstream text;
+    text << std::ifstream(path / name, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+namespace {
+
+// The reading end and the end for the child's standard output.
+bool open_output(bool on_terminal, int& reader, int& writer)
+{
+    if (!on_terminal) {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return false;
+        reader = ends[0];
+        writer = ends[1];
+        return true;
+    }
+    reader = posix_openpt(O_RDWR | O_NOCTTY);
+    if (reader < 0 || grantpt(reader) != 0 || unlockpt(reader) != 0)
+        return false;
+    writer = open(ptsname(reader), O_RDWR | O_NOCTTY);
+    return writer >= 0;
+}
+
+}  // namespace
+
+ProgramRun run_program(const ScratchDir& dir, bool on_terminal)
+{
+    int reader = -1;
+    int writer = -1;
+    if (!open_output(on_terminal, reader, writer))
+        return {"", -1};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(writer, STDOUT_FILENO);
+        close(reader);
+        close(writer);
+        if (chdir(dir.path.c_str()) == 0)
+            execl(ZEPHRIN_PROGRAM, ZEPHRIN_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(writer);
+    ProgramRun run{"", -1};
+    char buffer[4096];
+    for (;;) {
+        // A pseudo-terminal reports EIO once the child has closed its end.
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(reader);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
