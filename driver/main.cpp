@@ -1,5 +1,6 @@
 #include "console/console.hpp"
 #include "console/end_run.hpp"
+#include "driver/report_file.hpp"
 #include "driver/run.hpp"
 #include "table/data_file.hpp"
 
@@ -20,5 +21,7 @@ int main()
     if (read_data_file(run_table) == ReadResult::not_opened)
         end_run(1);
     show_counts(run_table);
+    check_header(run_table);
+    write_report(run_table);
     end_run(0);
 }

@@ -56,13 +56,66 @@ TEST(Program, ADirectoryIsNoDataFile)
     EXPECT_EQ(run.status, 1);
 }
 
-TEST(Program, ShowsTheCounts)
+const std::string EXAMPLE_COUNTS = BANNER + "Number of columns in a data line = 3\nNumber of data lines read = 5\n";
+
+TEST(Program, SortsTheExampleAndWritesTheReport)
 {
     const ScratchDir dir;
     dir.write("ZEPHRIN.DAT", EXAMPLE);
+    // An older, longer report must be replaced, not appended to or overlaid.
+    dir.write("ZEPHRIN.OUT", std::string(2000, '#'));
     const ProgramRun run = run_program(dir);
-    EXPECT_EQ(run.output, BANNER + "Number of columns in a data line = 3\nNumber of data lines read = 5\n");
+    EXPECT_EQ(run.output, EXAMPLE_COUNTS + "decreasing alphabetic sort on column 1\n\nYour sorted data is on ZEPHRIN.OUT\n");
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(dir.read("ZEPHRIN.OUT"), "Data before sorting:\n\n"
+                                       "bolt,B2,120,\nNut,A1,75,\nwasher,B2,,\nnut,C3,7.5,\napple , D4 ,3,\n"
+                                       "\nData after decreasing alphabetic sort on column 1:\n\n"
+                                       "washer,B2,,\nNut,A1,75,\nnut,C3,7.5,\nbolt,B2,120,\napple , D4 ,3,\n");
+}
+
+TEST(Program, RejectsAnUnusableHeaderAndKeepsTheOldReport)
+{
+    const struct {
+        std::string data;
+        std::string output;
+    } cases[] = {
+        {"3\na\na\na\n1\ni\nx\n", "0\n0\nData file has no STARTOFDATA line\n"},
+        {"STARTOFDATA\n9\na\na\na\na\na\na\na\na\na\n1\ni\n1,2,3,4,5,6,7,8,9\n",
+         "9\n1\nColumn count in data file must be 1 to 8\n"},
+        {"STARTOFDATA\n-2\n", "-2\n0\nColumn count in data file must be 1 to 8\n"},
+        {"STARTOFDATA\n3\na\na\nENDOFDATA\n", "3\n0\nData file header is incomplete\n"},
+        {"STARTOFDATA\n3\na\na\na\n4\ni\nx\n", "3\n1\nSort column in data file must be 1 to 3\n"},
+        {"STARTOFDATA\n3\na\na\na\n1e10\ni\nx\n", "3\n1\nSort column in data file must be 1 to 3\n"},
+    };
+    for (const auto& c : cases) {
+        const ScratchDir dir;
+        dir.write("ZEPHRIN.DAT", c.data);
+        dir.write("ZEPHRIN.OUT", "old report\n");
+        const ProgramRun run = run_program(dir);
+        const std::size_t counts = c.output.find('\n');
+        const std::size_t rows = c.output.find('\n', counts + 1);
+        EXPECT_EQ(run.output, BANNER + "Number of columns in a data line = " + c.output.substr(0, counts + 1)
+                                  + "Number of data lines read = " + c.output.substr(counts + 1, rows - counts)
+                                  + c.output.substr(rows + 1));
+        EXPECT_EQ(run.status, 1) << c.output;
+        EXPECT_EQ(dir.read("ZEPHRIN.OUT"), "old report\n") << c.output;
+    }
+}
+
+TEST(Program, AReportThatCannotBeCreatedOrWrittenIsAFailure)
+{
+    const ScratchDir dir;
+    dir.write("ZEPHRIN.DAT", EXAMPLE);
+    std::filesystem::create_directory(dir.path / "ZEPHRIN.OUT");
+    ProgramRun run = run_program(dir);
+    EXPECT_EQ(run.output, EXAMPLE_COUNTS + "FAILED TO OPEN OUTPUT FILE: ZEPHRIN.OUT\n") << "a sort shown before the failure";
+    EXPECT_EQ(run.status, 1);
+
+    std::filesystem::remove(dir.path / "ZEPHRIN.OUT");
+    std::filesystem::create_symlink("/dev/full", dir.path / "ZEPHRIN.OUT");
+    run = run_program(dir);
+    EXPECT_EQ(run.output, EXAMPLE_COUNTS + "decreasing alphabetic sort on column 1\nFAILED TO WRITE OUTPUT FILE: ZEPHRIN.OUT\n");
+    EXPECT_EQ(run.status, 1);
 }
 
 TEST(Program, OnATerminalPaintsTheScreenAndRingsForAFailure)

@@ -1,0 +1,47 @@
+#include "driver/report_file.hpp"
+
+#include "console/console.hpp"
+#include "console/end_run.hpp"
+#include "sorting/sort.hpp"
+
+void write_rows(std::FILE* file, const ColumnTable& table)
+{
+    const int columns = table.column_count < MAX_COLUMNS ? table.column_count : MAX_COLUMNS;
+    for (int row = 0; row < table.row_count; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            std::fputs(table.cells[column][row], file);
+            std::fputc(',', file);
+        }
+        std::fputc('\n', file);
+    }
+}
+
+bool write_sorted_report(std::FILE* file, ColumnTable& table)
+{
+    std::fputs("Data before sorting:\n\n", file);
+    write_rows(file, table);
+    sort_table(table);
+    // The report says "numerical" where the screen says "numeric".
+    const bool alphabetic = table.sort_column >= 1 && table.sort_column <= MAX_COLUMNS
+        && table.kinds[table.sort_column - 1] == ColumnKind::alphabetic;
+    std::fprintf(file, "\nData after %s %s sort on column %d:\n\n",
+                 table.direction == SortDirection::increasing ? "increasing" : "decreasing",
+                 alphabetic ? "alphabetic" : "numerical", table.sort_column);
+    write_rows(file, table);
+    return std::fflush(file) == 0 && std::ferror(file) == 0;
+}
+
+void write_report(ColumnTable& table)
+{
+    std::FILE* file = open_run_file(REPORT_FILE_NAME, "w");
+    if (file == nullptr) {
+        show_failure("FAILED TO OPEN OUTPUT FILE: %s\n", REPORT_FILE_NAME);
+        end_run(1);
+    }
+    // Only a report that is whole on disk may be announced as the result.
+    if (!write_sorted_report(file, table)) {
+        show_failure("FAILED TO WRITE OUTPUT FILE: %s\n", REPORT_FILE_NAME);
+        end_run(1);
+    }
+    std::printf("\nYour sorted data is on %s\n", REPORT_FILE_NAME);
+}

@@ -1,0 +1,32 @@
+#include "sorting/sort.hpp"
+
+#include <cstring>
+
+namespace {
+
+// Fold by hand, not with tolower(): tolower() depends on the locale and
+// would fold bytes above 0x7F too. Bytes are taken as signed on purpose,
+// whatever the signedness of char here: 0x80 and up order before every ASCII
+// byte, as they always have in these reports.
+int folded(char c)
+{
+    const int value = static_cast<signed char>(c);
+    return value >= 'A' && value <= 'Z' ? value + ('a' - 'A') : value;
+}
+
+}  // namespace
+
+int compare_text(const char* a, const char* b)
+{
+    const std::size_t la = std::strlen(a);
+    const std::size_t lb = std::strlen(b);
+    const std::size_t n = la < lb ? la : lb;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int difference = folded(a[i]) - folded(b[i]);
+        if (difference != 0)
+            return difference;
+    }
+    if (la == lb)
+        return 0;
+    return la > lb ? 1 : -1;
+}

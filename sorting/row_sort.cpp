@@ -1,0 +1,69 @@
+#include "sorting/sort.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+#include "table/numeric.hpp"
+
+namespace {
+
+// Only strictly out-of-order neighbours are exchanged, which keeps the
+// sort stable. Numeric keys are read from the texts at every comparison:
+// the cells stay the only state.
+bool out_of_order(ColumnKind kind, SortDirection direction, const char* x, const char* y)
+{
+    const bool increasing = direction == SortDirection::increasing;
+    if (kind == ColumnKind::alphabetic) {
+        const int order = compare_text(x, y);
+        return increasing ? order > 0 : order < 0;
+    }
+    const double vx = numeric_value(x);
+    const double vy = numeric_value(y);
+    return increasing ? vx > vy : vx < vy;
+}
+
+int stored_columns(const ColumnTable& table)
+{
+    return table.column_count < MAX_COLUMNS ? table.column_count : MAX_COLUMNS;
+}
+
+}  // namespace
+
+void swap_cells(char* x, char* y)
+{
+    char scratch[CELL_SIZE];
+    std::memcpy(scratch, x, CELL_SIZE);
+    std::memcpy(x, y, CELL_SIZE);
+    std::memcpy(y, scratch, CELL_SIZE);
+}
+
+void swap_rows(ColumnTable& table, int i, int j)
+{
+    for (int column = 0; column < stored_columns(table); ++column)
+        swap_cells(table.cells[column][i], table.cells[column][j]);
+}
+
+void sort_table(ColumnTable& table)
+{
+    const int column = table.sort_column - 1;
+    if (column < 0 || column >= stored_columns(table))
+        return;
+    const ColumnKind kind = table.kinds[column];
+    const SortDirection direction = table.direction;
+    std::printf("%s %s sort on column %d\n", direction == SortDirection::increasing ? "increasing" : "decreasing",
+                kind == ColumnKind::alphabetic ? "alphabetic" : "numeric", table.sort_column);
+
+    const int rows = table.row_count < MAX_ROWS ? table.row_count : MAX_ROWS;
+    const auto& keys = table.cells[column];
+    // Passes are not shortened: at most 200 rows, and each pass runs over
+    // the whole table until one exchanges nothing.
+    for (bool exchanged = true; exchanged;) {
+        exchanged = false;
+        for (int i = 0; i + 1 < rows; ++i) {
+            if (out_of_order(kind, direction, keys[i], keys[i + 1])) {
+                swap_rows(table, i, i + 1);
+                exchanged = true;
+            }
+        }
+    }
+}

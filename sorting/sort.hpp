@@ -1,0 +1,21 @@
+#pragma once
+#include "table/column_table.hpp"
+
+// Orders two texts without regard to the case of A to Z: negative when `a`
+// comes first, zero when they are equal, positive when `a` comes after.
+// Bytes compare as signed values, so 0x80 to 0xFF come before every ASCII
+// byte; a text comes after every shorter text that it begins with.
+int compare_text(const char* a, const char* b);
+
+// Sorts the rows of `table` on its sort column, by the column's kind and the
+// table's direction, after showing which sort it performs. Rows with equal
+// keys keep their order. A table whose sort column is not one of its stored
+// columns is left as it is and nothing is shown, so nothing outside the
+// table is read whatever its header says.
+void sort_table(ColumnTable& table);
+
+// Exchanges rows `i` and `j` in every column from 1 to the column count.
+void swap_rows(ColumnTable& table, int i, int j);
+
+// Exchanges the whole CELL_SIZE bytes of two cells.
+void swap_cells(char* x, char* y);

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sorting/sort.hpp"
+#include "table/numeric.hpp"
+
+namespace {
+
+// A table of `keys` in column 1 and each row's original position in
+// column 2, so that a row torn apart by the sort shows.
+std::unique_ptr<ColumnTable> table_of(const std::vector<std::string>& keys, ColumnKind kind, SortDirection direction)
+{
+    auto table = std::make_unique<ColumnTable>();
+    table->column_count = 2;
+    table->sort_column = 1;
+    table->kinds[0] = kind;
+    table->kinds[1] = ColumnKind::numeric;
+    table->direction = direction;
+    table->row_count = static_cast<std::int16_t>(keys.size());
+    for (std::size_t row = 0; row < keys.size(); ++row) {
+        std::strcpy(table->cells[0][row], keys[row].c_str());
+        std::strcpy(table->cells[1][row], std::to_string(row).c_str());
+    }
+    return table;
+}
+
+std::vector<std::string> column(const ColumnTable& table, int number)
+{
+    std::vector<std::string> cells;
+    for (int row = 0; row < table.row_count; ++row)
+        cells.emplace_back(table.cells[number - 1][row]);
+    return cells;
+}
+
+std::string sorted_with_announcement(ColumnTable& table)
+{
+    testing::internal::CaptureStdout();
+    sort_table(table);
+    return testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST(SortTable, OrdersAndAnnounces)
+{
+    using Keys = std::vector<std::string>;
+    const struct {
+        Keys keys;
+        ColumnKind kind;
+        SortDirection direction;
+        Keys sorted;
+        const char* announcement;
+    } cases[] = {
+        {{"b", "A", "a", "c"}, ColumnKind::alphabetic, SortDirection::decreasing, {"c", "b", "A", "a"},
+         "decreasing alphabetic sort on column 1\n"},
+        {{"b", "a", "A", "c"}, ColumnKind::alphabetic, SortDirection::increasing, {"a", "A", "b", "c"},
+         "increasing alphabetic sort on column 1\n"},
+        {{"10", "9", "x", "-1"}, ColumnKind::numeric, SortDirection::increasing, {"-1", "x", "9", "10"},
+         "increasing numeric sort on column 1\n"},
+        {{"1e3", "1d3", "999", "1000.0"}, ColumnKind::numeric, SortDirection::decreasing, {"1e3", "1d3", "1000.0", "999"},
+         "decreasing numeric sort on column 1\n"},
+        {{}, ColumnKind::numeric, SortDirection::increasing, {}, "increasing numeric sort on column 1\n"},
+        {{"only"}, ColumnKind::alphabetic, SortDirection::decreasing, {"only"}, "decreasing alphabetic sort on column 1\n"},
+    };
+    for (const auto& c : cases) {
+        auto table = table_of(c.keys, c.kind, c.direction);
+        EXPECT_EQ(sorted_with_announcement(*table), c.announcement);
+        EXPECT_EQ(column(*table, 1), c.sorted) << c.announcement;
+    }
+}
+
+// Many random tables, small enough key sets for many ties, against
+// std::stable_sort on the same order: same rows, same order, rows whole.
+TEST(SortTable, MatchesAStableSortOnRandomTables)
+{
+    const char* const words[] = {"a", "A", "b", "B", "ab", "Ab", "_", "", "\xE9", "zz", "Zz", "10", "9", "-1", "x",
+                                 "1e1", "1d1", "7.5", " 3", "-0", "1e400", "-1e400"};
+    std::mt19937 random(3);
+    for (int round = 0; round < 400; ++round) {
+        const int rows = std::uniform_int_distribution<int>(0, MAX_ROWS)(random);
+        std::vector<std::string> keys;
+        for (int i = 0; i < rows; ++i)
+            keys.emplace_back(words[random() % std::size(words)]);
+        const auto kind = random() % 2 ? ColumnKind::alphabetic : ColumnKind::numeric;
+        const auto direction = random() % 2 ? SortDirection::increasing : SortDirection::decreasing;
+
+        std::vector<int> order(keys.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        const auto before = [&](int x, int y) {
+            const char* a = keys[x].c_str();
+            const char* b = keys[y].c_str();
+            if (kind == ColumnKind::alphabetic)
+                return direction == SortDirection::increasing ? compare_text(a, b) < 0 : compare_text(a, b) > 0;
+            return direction == SortDirection::increasing ? numeric_value(a) < numeric_value(b)
+                                                          : numeric_value(a) > numeric_value(b);
+        };
+        std::stable_sort(order.begin(), order.end(), before);
+
+        auto table = table_of(keys, kind, direction);
+        sorted_with_announcement(*table);
+        for (int row = 0; row < rows; ++row) {
+            ASSERT_EQ(std::string(table->cells[1][row]), std::to_string(order[row])) << "round " << round << " row " << row;
+            ASSERT_EQ(std::string(table->cells[0][row]), keys[order[row]]) << "round " << round << " row " << row;
+        }
+    }
+}
+
+TEST(SortTable, LeavesCellsBeyondTheColumnCountAlone)
+{
+    auto table = table_of({"b", "a"}, ColumnKind::alphabetic, SortDirection::increasing);
+    table->column_count = 1;
+    sorted_with_announcement(*table);
+    EXPECT_EQ(column(*table, 1), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(column(*table, 2), (std::vector<std::string>{"0", "1"}));
+}
+
+TEST(SortTable, DoesNothingWithoutAStoredSortColumn)
+{
+    const struct {
+        int column_count;
+        int sort_column;
+    } cases[] = {{0, 0}, {2, 0}, {2, 3}, {9, 9}, {-5, 1}, {2, -32768}, {32767, 32767}};
+    for (const auto& c : cases) {
+        auto table = table_of({"b", "a"}, ColumnKind::alphabetic, SortDirection::increasing);
+        table->column_count = static_cast<std::int16_t>(c.column_count);
+        table->sort_column = static_cast<std::int16_t>(c.sort_column);
+        EXPECT_EQ(sorted_with_announcement(*table), "") << c.column_count << ", " << c.sort_column;
+        EXPECT_EQ(column(*table, 1), (std::vector<std::string>{"b", "a"}));
+    }
+}
