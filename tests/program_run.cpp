@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,16 @@ ScratchDir::~ScratchDir()
 void ScratchDir::write(const std::string& name, const std::string& text) const
 {
     std::ofstream(path / name, std::ios::binary) << text;
+}
+
+void ScratchDir::write_repeated(const std::string& name, const std::string& head, const std::string& chunk, long count,
+    const std::string& tail) const
+{
+    std::ofstream file(path / name, std::ios::binary);
+    file << head;
+    for (long i = 0; i < count; ++i)
+        file << chunk;
+    file << tail;
 }
 
 std::string ScratchDir::read(const std::string& name) const
@@ -59,7 +70,7 @@ ProgramRun run_program(const ScratchDir& dir, bool on_terminal)
     int reader = -1;
     int writer = -1;
     if (!open_output(on_terminal, reader, writer))
-        return {"", -1};
+        return {"", -1, 0};
     const pid_t child = fork();
     if (child == 0) {
         dup2(writer, STDOUT_FILENO);
@@ -70,7 +81,7 @@ ProgramRun run_program(const ScratchDir& dir, bool on_terminal)
         _exit(127);
     }
     close(writer);
-    ProgramRun run{"", -1};
+    ProgramRun run{"", -1, 0};
     char buffer[4096];
     for (;;) {
         // A pseudo-terminal reports EIO once the child has closed its end.
@@ -81,7 +92,9 @@ ProgramRun run_program(const ScratchDir& dir, bool on_terminal)
     }
     close(reader);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    run.peak_kib = usage.ru_maxrss;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }

@@ -12,12 +12,17 @@ struct ScratchDir {
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     void write(const std::string& name, const std::string& text) const;
+    // Writes `head`, then `count` copies of `chunk`, then `tail`, without
+    // holding the whole text in memory.
+    void write_repeated(const std::string& name, const std::string& head, const std::string& chunk, long count,
+        const std::string& tail) const;
     std::string read(const std::string& name) const;
 };
 
 struct ProgramRun {
     std::string output;  // all that reached standard output
-    int status;          // the exit status, or 128 + the signal that ended it
+    int status;  // the exit status, or 128 + the signal that ended it
+    long peak_kib;  // the most memory the program held at once
 };
 
 // Runs the program in `dir` with standard output on a pipe, or on a
