@@ -1,0 +1,87 @@
+// Puts each input through the whole run in-process: the reader, the header
+// check, the sort and the report. The stages that end the real run report
+// their stop to their caller here, so the messages and statuses of the
+// program itself stay as they are.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/report_file.hpp"
+#include "driver/run.hpp"
+#include "sorting/sort.hpp"
+#include "table/data_file.hpp"
+#include "table/numeric.hpp"
+
+namespace {
+
+ColumnTable table;
+std::FILE* report = nullptr;
+
+[[noreturn]] void broken(const char* what)
+{
+    std::fprintf(stderr, "broken invariant: %s\n", what);
+    std::abort();
+}
+
+bool rows_in_order(const ColumnTable& t)
+{
+    const int column = t.sort_column - 1;
+    const bool increasing = t.direction == SortDirection::increasing;
+    for (int i = 0; i + 1 < t.row_count; ++i) {
+        const char* x = t.cells[column][i];
+        const char* y = t.cells[column][i + 1];
+        if (t.kinds[column] == ColumnKind::alphabetic) {
+            const int order = compare_text(x, y);
+            if (increasing ? order > 0 : order < 0)
+                return false;
+        } else if (increasing ? numeric_value(x) > numeric_value(y) : numeric_value(x) < numeric_value(y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The sort's announcements would only slow the fuzzer down.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        broken("stdout to /dev/null");
+    report = std::fopen("/dev/null", "w");
+    if (report == nullptr)
+        broken("report to /dev/null");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static char empty[1];
+    std::FILE* stream
+        = fmemopen(size != 0 ? const_cast<std::uint8_t*>(data) : reinterpret_cast<std::uint8_t*>(empty), size, "r");
+    if (stream == nullptr)
+        broken("fmemopen");
+    std::memset(&table, 0, sizeof table);
+    const ReadOutcome outcome = read_table(stream, table);
+    std::fclose(stream);
+
+    if (table.row_count < 0 || table.row_count > MAX_ROWS)
+        broken("row count outside the table");
+    for (const auto& column : table.cells) {
+        for (const auto& cell : column) {
+            if (std::memchr(cell, '\0', CELL_SIZE) == nullptr)
+                broken("a cell without its terminator");
+        }
+    }
+    if (outcome.stop != ReadStop::end_of_data || header_problem(table) != HeaderProblem::none) {
+        // The real run ends here; the sort must still stay inside the table.
+        sort_table(table);
+        return 0;
+    }
+    if (!write_sorted_report(report, table))
+        broken("a report to /dev/null failed");
+    if (!rows_in_order(table))
+        broken("rows out of order after the sort");
+    return 0;
+}
