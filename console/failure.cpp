@@ -3,7 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 
-void show_failure(const char* format, ...)
+// printf-style rather than a parameter pack, so that the compiler checks
+// each message's arguments against its format.
+void show_failure(const char* format, ...)  // NOLINT(cert-dcl50-cpp)
 {
     std::va_list arguments;
     va_start(arguments, format);

@@ -35,7 +35,7 @@ void emit_colour(int colour, int normal_base, int bright_base)
     emit(sequence);
 }
 
-std::int64_t monotonic_ms()
+std::int64_t monotonic_ms() noexcept
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -113,7 +113,4 @@ void write_port(std::uint16_t port, std::uint8_t value)
     }
 }
 
-std::int32_t clock_ms()
-{
-    return static_cast<std::int32_t>(monotonic_ms() - program_start_ms);
-}
+std::int32_t clock_ms() { return static_cast<std::int32_t>(monotonic_ms() - program_start_ms); }

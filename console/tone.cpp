@@ -33,7 +33,6 @@ void sound_tone(std::int16_t frequency, std::int32_t duration)
     write_port(SPEAKER_GATE, static_cast<std::uint8_t>(read_port(SPEAKER_GATE) | SPEAKER_ON_BITS));
     // Unsigned difference, so that a clock wrapping past its 32 bits still
     // gives the time elapsed.
-    while (static_cast<std::uint32_t>(clock_ms()) - start < static_cast<std::int64_t>(duration)) {
-    }
+    while (static_cast<std::uint32_t>(clock_ms()) - start < static_cast<std::int64_t>(duration)) { }
     write_port(SPEAKER_GATE, static_cast<std::uint8_t>(read_port(SPEAKER_GATE) & ~SPEAKER_ON_BITS));
 }

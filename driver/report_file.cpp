@@ -25,8 +25,8 @@ bool write_sorted_report(std::FILE* file, ColumnTable& table)
     const bool alphabetic = table.sort_column >= 1 && table.sort_column <= MAX_COLUMNS
         && table.kinds[table.sort_column - 1] == ColumnKind::alphabetic;
     std::fprintf(file, "\nData after %s %s sort on column %d:\n\n",
-                 table.direction == SortDirection::increasing ? "increasing" : "decreasing",
-                 alphabetic ? "alphabetic" : "numerical", table.sort_column);
+        table.direction == SortDirection::increasing ? "increasing" : "decreasing",
+        alphabetic ? "alphabetic" : "numerical", table.sort_column);
     write_rows(file, table);
     return std::fflush(file) == 0 && std::ferror(file) == 0;
 }

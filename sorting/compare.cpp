@@ -10,7 +10,7 @@ namespace {
 // byte, as they always have in these reports.
 int folded(char c)
 {
-    const int value = static_cast<signed char>(c);
+    const int value = static_cast<signed char>(c);  // NOLINT(bugprone-signed-char-misuse,cert-str34-c)
     return value >= 'A' && value <= 'Z' ? value + ('a' - 'A') : value;
 }
 

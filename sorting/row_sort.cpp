@@ -51,7 +51,7 @@ void sort_table(ColumnTable& table)
     const ColumnKind kind = table.kinds[column];
     const SortDirection direction = table.direction;
     std::printf("%s %s sort on column %d\n", direction == SortDirection::increasing ? "increasing" : "decreasing",
-                kind == ColumnKind::alphabetic ? "alphabetic" : "numeric", table.sort_column);
+        kind == ColumnKind::alphabetic ? "alphabetic" : "numeric", table.sort_column);
 
     const int rows = table.row_count < MAX_ROWS ? table.row_count : MAX_ROWS;
     const auto& keys = table.cells[column];

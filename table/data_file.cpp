@@ -201,7 +201,7 @@ ReadResult read_data_file(ColumnTable& table)
 {
     std::FILE* file = open_run_file(DATA_FILE_NAME, "r");
     // fopen opens a directory for reading on Linux, but only a file holds data.
-    struct stat status {};
+    struct stat status { };
     if (file != nullptr && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
         close_run_file(file);
         file = nullptr;

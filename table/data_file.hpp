@@ -17,9 +17,9 @@ enum class HeaderState { reading_count, reading_kinds, reading_sort_column, read
 
 enum class ReadStop {
     end_of_data,  // the end marker, the end of the text or a Ctrl-Z
-    table_full,   // a data line arrived with MAX_ROWS rows stored
+    table_full,  // a data line arrived with MAX_ROWS rows stored
     read_error,
-    long_field,   // a field too long for its cell, on line `line`
+    long_field,  // a field too long for its cell, on line `line`
 };
 
 struct ReadOutcome {

@@ -32,7 +32,8 @@ long decimal_magnitude(const char* mantissa, const char* mantissa_end, const cha
     const char* p = mantissa;
     while (p < mantissa_end && (*p == '0' || *p == '.'))
         ++p;
-    const char* point = static_cast<const char*>(std::memchr(mantissa, '.', static_cast<std::size_t>(mantissa_end - mantissa)));
+    const char* point
+        = static_cast<const char*>(std::memchr(mantissa, '.', static_cast<std::size_t>(mantissa_end - mantissa)));
     if (point == nullptr)
         point = mantissa_end;
     const long magnitude = p < point ? static_cast<long>(point - p) - 1 : -static_cast<long>(p - point);
@@ -110,9 +111,7 @@ double numeric_value(const char* text)
     double value = 0.0;
     const std::from_chars_result result = std::from_chars(first, last, value);
     if (result.ec == std::errc::result_out_of_range) {
-        value = decimal_magnitude(mantissa, mantissa_end, exponent) > 0
-            ? std::numeric_limits<double>::infinity()
-            : 0.0;
+        value = decimal_magnitude(mantissa, mantissa_end, exponent) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -value : value;
 }

@@ -10,7 +10,4 @@
 double numeric_value(const char* text);
 
 // The six characters that count as white space: space and 0x09 to 0x0D.
-inline bool is_white_space(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+inline bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

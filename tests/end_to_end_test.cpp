@@ -34,7 +34,7 @@ TEST(Program, ReportsFailuresWithTheirStatus)
         {"no data file", "", BANNER + "FAILED TO OPEN DATA FILE: ZEPHRIN.DAT\n", 1},
         {"a full table", rows(201), BANNER + "More than maximum (200) data items in data file\n", 1},
         {"a long field", "STARTOFDATA\n1\na\n1\ni\nok\n" + std::string(30, 'x') + "\n",
-         BANNER + "Line 7 of data file has a field longer than 29 characters\n", 1},
+            BANNER + "Line 7 of data file has a field longer than 29 characters\n", 1},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
@@ -65,12 +65,14 @@ TEST(Program, SortsTheExampleAndWritesTheReport)
     // An older, longer report must be replaced, not appended to or overlaid.
     dir.write("ZEPHRIN.OUT", std::string(2000, '#'));
     const ProgramRun run = run_program(dir);
-    EXPECT_EQ(run.output, EXAMPLE_COUNTS + "decreasing alphabetic sort on column 1\n\nYour sorted data is on ZEPHRIN.OUT\n");
+    EXPECT_EQ(
+        run.output, EXAMPLE_COUNTS + "decreasing alphabetic sort on column 1\n\nYour sorted data is on ZEPHRIN.OUT\n");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(dir.read("ZEPHRIN.OUT"), "Data before sorting:\n\n"
-                                       "bolt,B2,120,\nNut,A1,75,\nwasher,B2,,\nnut,C3,7.5,\napple , D4 ,3,\n"
-                                       "\nData after decreasing alphabetic sort on column 1:\n\n"
-                                       "washer,B2,,\nNut,A1,75,\nnut,C3,7.5,\nbolt,B2,120,\napple , D4 ,3,\n");
+    EXPECT_EQ(dir.read("ZEPHRIN.OUT"),
+        "Data before sorting:\n\n"
+        "bolt,B2,120,\nNut,A1,75,\nwasher,B2,,\nnut,C3,7.5,\napple , D4 ,3,\n"
+        "\nData after decreasing alphabetic sort on column 1:\n\n"
+        "washer,B2,,\nNut,A1,75,\nnut,C3,7.5,\nbolt,B2,120,\napple , D4 ,3,\n");
 }
 
 TEST(Program, RejectsAnUnusableHeaderAndKeepsTheOldReport)
@@ -81,7 +83,7 @@ TEST(Program, RejectsAnUnusableHeaderAndKeepsTheOldReport)
     } cases[] = {
         {"3\na\na\na\n1\ni\nx\n", "0\n0\nData file has no STARTOFDATA line\n"},
         {"STARTOFDATA\n9\na\na\na\na\na\na\na\na\na\n1\ni\n1,2,3,4,5,6,7,8,9\n",
-         "9\n1\nColumn count in data file must be 1 to 8\n"},
+            "9\n1\nColumn count in data file must be 1 to 8\n"},
         {"STARTOFDATA\n-2\n", "-2\n0\nColumn count in data file must be 1 to 8\n"},
         {"STARTOFDATA\n3\na\na\nENDOFDATA\n", "3\n0\nData file header is incomplete\n"},
         {"STARTOFDATA\n3\na\na\na\n4\ni\nx\n", "3\n1\nSort column in data file must be 1 to 3\n"},
@@ -94,9 +96,10 @@ TEST(Program, RejectsAnUnusableHeaderAndKeepsTheOldReport)
         const ProgramRun run = run_program(dir);
         const std::size_t counts = c.output.find('\n');
         const std::size_t rows = c.output.find('\n', counts + 1);
-        EXPECT_EQ(run.output, BANNER + "Number of columns in a data line = " + c.output.substr(0, counts + 1)
-                                  + "Number of data lines read = " + c.output.substr(counts + 1, rows - counts)
-                                  + c.output.substr(rows + 1));
+        EXPECT_EQ(run.output,
+            BANNER + "Number of columns in a data line = " + c.output.substr(0, counts + 1)
+                + "Number of data lines read = " + c.output.substr(counts + 1, rows - counts)
+                + c.output.substr(rows + 1));
         EXPECT_EQ(run.status, 1) << c.output;
         EXPECT_EQ(dir.read("ZEPHRIN.OUT"), "old report\n") << c.output;
     }
@@ -108,13 +111,15 @@ TEST(Program, AReportThatCannotBeCreatedOrWrittenIsAFailure)
     dir.write("ZEPHRIN.DAT", EXAMPLE);
     std::filesystem::create_directory(dir.path / "ZEPHRIN.OUT");
     ProgramRun run = run_program(dir);
-    EXPECT_EQ(run.output, EXAMPLE_COUNTS + "FAILED TO OPEN OUTPUT FILE: ZEPHRIN.OUT\n") << "a sort shown before the failure";
+    EXPECT_EQ(run.output, EXAMPLE_COUNTS + "FAILED TO OPEN OUTPUT FILE: ZEPHRIN.OUT\n")
+        << "a sort shown before the failure";
     EXPECT_EQ(run.status, 1);
 
     std::filesystem::remove(dir.path / "ZEPHRIN.OUT");
     std::filesystem::create_symlink("/dev/full", dir.path / "ZEPHRIN.OUT");
     run = run_program(dir);
-    EXPECT_EQ(run.output, EXAMPLE_COUNTS + "decreasing alphabetic sort on column 1\nFAILED TO WRITE OUTPUT FILE: ZEPHRIN.OUT\n");
+    EXPECT_EQ(run.output,
+        EXAMPLE_COUNTS + "decreasing alphabetic sort on column 1\nFAILED TO WRITE OUTPUT FILE: ZEPHRIN.OUT\n");
     EXPECT_EQ(run.status, 1);
 }
 

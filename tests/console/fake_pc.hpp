@@ -8,7 +8,7 @@ enum class PcCall { video_mode, background, text_colour, clear, read_port, write
 
 struct PcEvent {
     PcCall call;
-    int port;   // for read_port and write_port
+    int port;  // for read_port and write_port
     int value;  // the argument, the value read or written, or the clock reading
 };
 

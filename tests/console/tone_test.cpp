@@ -96,7 +96,8 @@ TEST(Tone, WaitsUntilTheFirstReadingAtLeastTheDurationAfterStart)
                 gate_on = (e.value & 0x03) != 0;
         }
         ASSERT_GE(start_reading_index, 0) << c.catches;
-        EXPECT_EQ(pc.events[start_reading_index + 1].call, PcCall::read_port) << "start time noted before the gate opens";
+        EXPECT_EQ(pc.events[start_reading_index + 1].call, PcCall::read_port)
+            << "start time noted before the gate opens";
         EXPECT_EQ(static_cast<int>(readings.size()), c.readings_in_wait) << c.catches;
     }
 }

@@ -58,15 +58,16 @@ TEST(SortTable, OrdersAndAnnounces)
         const char* announcement;
     } cases[] = {
         {{"b", "A", "a", "c"}, ColumnKind::alphabetic, SortDirection::decreasing, {"c", "b", "A", "a"},
-         "decreasing alphabetic sort on column 1\n"},
+            "decreasing alphabetic sort on column 1\n"},
         {{"b", "a", "A", "c"}, ColumnKind::alphabetic, SortDirection::increasing, {"a", "A", "b", "c"},
-         "increasing alphabetic sort on column 1\n"},
+            "increasing alphabetic sort on column 1\n"},
         {{"10", "9", "x", "-1"}, ColumnKind::numeric, SortDirection::increasing, {"-1", "x", "9", "10"},
-         "increasing numeric sort on column 1\n"},
-        {{"1e3", "1d3", "999", "1000.0"}, ColumnKind::numeric, SortDirection::decreasing, {"1e3", "1d3", "1000.0", "999"},
-         "decreasing numeric sort on column 1\n"},
+            "increasing numeric sort on column 1\n"},
+        {{"1e3", "1d3", "999", "1000.0"}, ColumnKind::numeric, SortDirection::decreasing,
+            {"1e3", "1d3", "1000.0", "999"}, "decreasing numeric sort on column 1\n"},
         {{}, ColumnKind::numeric, SortDirection::increasing, {}, "increasing numeric sort on column 1\n"},
-        {{"only"}, ColumnKind::alphabetic, SortDirection::decreasing, {"only"}, "decreasing alphabetic sort on column 1\n"},
+        {{"only"}, ColumnKind::alphabetic, SortDirection::decreasing, {"only"},
+            "decreasing alphabetic sort on column 1\n"},
     };
     for (const auto& c : cases) {
         auto table = table_of(c.keys, c.kind, c.direction);
@@ -80,7 +81,7 @@ TEST(SortTable, OrdersAndAnnounces)
 TEST(SortTable, MatchesAStableSortOnRandomTables)
 {
     const char* const words[] = {"a", "A", "b", "B", "ab", "Ab", "_", "", "\xE9", "zz", "Zz", "10", "9", "-1", "x",
-                                 "1e1", "1d1", "7.5", " 3", "-0", "1e400", "-1e400"};
+        "1e1", "1d1", "7.5", " 3", "-0", "1e400", "-1e400"};
     std::mt19937 random(3);
     for (int round = 0; round < 400; ++round) {
         const int rows = std::uniform_int_distribution<int>(0, MAX_ROWS)(random);
@@ -106,7 +107,8 @@ TEST(SortTable, MatchesAStableSortOnRandomTables)
         auto table = table_of(keys, kind, direction);
         sorted_with_announcement(*table);
         for (int row = 0; row < rows; ++row) {
-            ASSERT_EQ(std::string(table->cells[1][row]), std::to_string(order[row])) << "round " << round << " row " << row;
+            ASSERT_EQ(std::string(table->cells[1][row]), std::to_string(order[row]))
+                << "round " << round << " row " << row;
             ASSERT_EQ(std::string(table->cells[0][row]), keys[order[row]]) << "round " << round << " row " << row;
         }
     }

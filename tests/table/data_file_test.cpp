@@ -44,7 +44,11 @@ TEST(DataFile, ReadsTheExample)
     EXPECT_EQ(t.direction, SortDirection::decreasing);
     ASSERT_EQ(read.rows(), 5);
     const char* const expected[5][3] = {
-        {"bolt", "B2", "120"}, {"Nut", "A1", "75"}, {"washer", "B2", ""}, {"nut", "C3", "7.5"}, {"apple ", " D4 ", "3"},
+        {"bolt", "B2", "120"},
+        {"Nut", "A1", "75"},
+        {"washer", "B2", ""},
+        {"nut", "C3", "7.5"},
+        {"apple ", " D4 ", "3"},
     };
     for (int row = 0; row < 5; ++row) {
         for (int column = 1; column <= 3; ++column)
@@ -59,10 +63,21 @@ TEST(DataFile, HeaderValuesTakeTheFirstFieldTruncated)
         int value;
         bool overflow;
     } cases[] = {
-        {"3.9", 3, false}, {"3 columns", 3, false}, {"3;4", 3, false}, {"x3", 0, false}, {",;\t", 0, false},
-        {"-2.7", -2, false}, {"32767", 32767, false}, {"-32768.9", -32768, false}, {"32768", 32767, true},
-        {"70000", 32767, true}, {"-70000", -32768, true}, {"1e400", 32767, true}, {"-1e400", -32768, true},
-        {"1e10", 32767, true}, {"nan", 0, false},
+        {"3.9", 3, false},
+        {"3 columns", 3, false},
+        {"3;4", 3, false},
+        {"x3", 0, false},
+        {",;\t", 0, false},
+        {"-2.7", -2, false},
+        {"32767", 32767, false},
+        {"-32768.9", -32768, false},
+        {"32768", 32767, true},
+        {"70000", 32767, true},
+        {"-70000", -32768, true},
+        {"1e400", 32767, true},
+        {"-1e400", -32768, true},
+        {"1e10", 32767, true},
+        {"nan", 0, false},
     };
     for (const auto& c : cases) {
         const ReadText count(std::string("STARTOFDATA\n") + c.line + "\n");
@@ -77,7 +92,8 @@ TEST(DataFile, HeaderValuesTakeTheFirstFieldTruncated)
 TEST(DataFile, KindAndDirectionLookAtTheFirstCharacterOnly)
 {
     const ReadText read("STARTOFDATA\n4\nalpha\nA\nnumeric\n  a\n1\nI\n");
-    const ColumnKind expected[4] = {ColumnKind::alphabetic, ColumnKind::numeric, ColumnKind::numeric, ColumnKind::alphabetic};
+    const ColumnKind expected[4]
+        = {ColumnKind::alphabetic, ColumnKind::numeric, ColumnKind::numeric, ColumnKind::alphabetic};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(read.table->kinds[i], expected[i]) << "kind line " << i + 1;
     EXPECT_EQ(read.table->direction, SortDirection::decreasing) << "upper-case I taken as increasing";
@@ -90,11 +106,11 @@ TEST(DataFile, SplitsDataLinesIntoFields)
         const char* line;
         const char* cells[3];
     } cases[] = {
-        {"a,,b", {"a", "b", ""}},          // a run of separators is one
-        {"a, b ,c", {"a", " b ", "c"}},    // spaces stay inside a field
-        {",a;b;c;d", {"a", "b", "c"}},     // leading separators skipped, a fourth field dropped
-        {"a", {"a", "", ""}},              // missing fields leave empty cells
-        {"a\tb\tc", {"a", "b", "c"}},      // the tab separates
+        {"a,,b", {"a", "b", ""}},  // a run of separators is one
+        {"a, b ,c", {"a", " b ", "c"}},  // spaces stay inside a field
+        {",a;b;c;d", {"a", "b", "c"}},  // leading separators skipped, a fourth field dropped
+        {"a", {"a", "", ""}},  // missing fields leave empty cells
+        {"a\tb\tc", {"a", "b", "c"}},  // the tab separates
         {"  a , b\t ", {"a ", " b", ""}},  // only the line's two ends are trimmed
     };
     for (const auto& c : cases) {
@@ -116,7 +132,8 @@ TEST(DataFile, MarkersCommentsAndBlankLines)
         {"STARTOFDATA\n1\na\n1\ni\nx\ny STARTOFDATA z\nw\n", 2, "a start marker among the data taken as data"},
         {"STARTOFDATA\n1\na\n1\ni\nx\n; ENDOFDATA\nw\n", 1, "an end marker in a comment line ignored"},
         {"ENDOFDATA\nSTARTOFDATA\n1\na\n1\ni\nx\n", 1, "an end marker before the start marker obeyed"},
-        {"STARTOFDATA\n\n;c\n 1\n \t \n;c\na\n\n1\n;\ni\n \t\nx\n\n;y\nz\n", 2, "comments or blanks taken as header or data"},
+        {"STARTOFDATA\n\n;c\n 1\n \t \n;c\na\n\n1\n;\ni\n \t\nx\n\n;y\nz\n", 2,
+            "comments or blanks taken as header or data"},
         {"preamble\n \t\nSTARTOFDATA\n1\na\n1\ni\nx\nyENDOFDATAy\nw\n", 1, "an end marker inside a line ignored"},
         {"STARTOFDATA\n1\na\n1\ni\nstartofdata\nendofdata\n", 2, "markers matched without regard to case"},
     };
@@ -280,7 +297,11 @@ TEST(TrimLine, RemovesTheSixWhiteSpaceCharactersAtBothEnds)
         const char* text;
         const char* trimmed;
     } cases[] = {
-        {" \t\v\f\r\na b \t\n", "a b"}, {" \t \n", ""}, {"", ""}, {"x", "x"}, {"\xA0x\xA0", "\xA0x\xA0"},
+        {" \t\v\f\r\na b \t\n", "a b"},
+        {" \t \n", ""},
+        {"", ""},
+        {"x", "x"},
+        {"\xA0x\xA0", "\xA0x\xA0"},
     };
     for (const auto& c : cases) {
         char text[LINE_PIECE + 1];

@@ -35,7 +35,9 @@ const NumberCase NUMBER_CASES[] = {
     {"+-5", 0.0, "two signs accepted"},
     {"1.2.3", 1.2, "a second point accepted"},
     {" \t\n\v\f\r-2.5x", -2.5, "the six white-space characters not skipped"},
-    {"\xA0" "5", 0.0, "a byte beyond the six taken as white space"},
+    {"\xA0"
+     "5",
+        0.0, "a byte beyond the six taken as white space"},
     {"abc", 0.0, "a word worth something"},
     {"", 0.0, "an empty text worth something"},
     {"0x1A", 0.0, "hexadecimal recognised"},
