@@ -1,6 +1,6 @@
 #include "sorting/sort.hpp"
 
-#include <cstring>
+#include <cstddef>
 
 namespace {
 
@@ -18,15 +18,14 @@ int folded(char c)
 
 int compare_text(const char* a, const char* b)
 {
-    const std::size_t la = std::strlen(a);
-    const std::size_t lb = std::strlen(b);
-    const std::size_t n = la < lb ? la : lb;
-    for (std::size_t i = 0; i < n; ++i) {
+    // One pass: where either text ends, the shorter one orders first.
+    std::size_t i = 0;
+    for (; a[i] != '\0' && b[i] != '\0'; ++i) {
         const int difference = folded(a[i]) - folded(b[i]);
         if (difference != 0)
             return difference;
     }
-    if (la == lb)
+    if (a[i] == b[i])
         return 0;
-    return la > lb ? 1 : -1;
+    return a[i] == '\0' ? -1 : 1;
 }

@@ -1,6 +1,8 @@
 #include "table/numeric.hpp"
 
+#include <cfloat>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -11,47 +13,126 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
+// A power of ten beyond this settles overflow or underflow already.
+constexpr long EXPONENT_CAP = 1000000;
+
 // from_chars knows only E and e, so a number written with D or d is copied
 // with its letter replaced. A longer one is read without its exponent; texts
 // of the data file come in pieces of at most 80 characters, far below this.
 constexpr std::size_t COPY_SIZE = 256;
 
-const char* skip_digits(const char* p)
+// Reads the exponent whose letter stands at `p`. Returns what follows its
+// digits, or `p` itself when no digit follows the letter and its sign, which
+// leaves the letter outside the number.
+const char* read_exponent(const char* p, long& exponent)
 {
-    while (is_digit(*p))
-        ++p;
-    return p;
+    exponent = 0;
+    if (!is_exponent_letter(*p))
+        return p;
+    const char* q = p + 1;
+    const bool negative = *q == '-';
+    if (*q == '+' || *q == '-')
+        ++q;
+    if (!is_digit(*q))
+        return p;
+    for (; is_digit(*q); ++q) {
+        if (exponent < EXPONENT_CAP)
+            exponent = exponent * 10 + (*q - '0');
+    }
+    if (negative)
+        exponent = -exponent;
+    return q;
 }
 
-// The power of ten of the first significant digit, exponent included, for a
-// number that from_chars found out of range: positive when it is too large,
-// negative when it is too small. Out of range means beyond 1e308 or below
-// 1e-323, so the sign of this estimate decides between the two.
-long decimal_magnitude(const char* mantissa, const char* mantissa_end, const char* exponent)
+// Whether the number at `mantissa`, which from_chars found out of range, is
+// too large rather than too small. Out of range means beyond 1e308 or below
+// 1e-323, so the power of ten of its first significant digit tells which.
+bool overflows(const char* mantissa)
 {
     const char* p = mantissa;
-    while (p < mantissa_end && (*p == '0' || *p == '.'))
+    while (is_digit(*p))
         ++p;
-    const char* point
-        = static_cast<const char*>(std::memchr(mantissa, '.', static_cast<std::size_t>(mantissa_end - mantissa)));
-    if (point == nullptr)
-        point = mantissa_end;
-    const long magnitude = p < point ? static_cast<long>(point - p) - 1 : -static_cast<long>(p - point);
-
-    long power = 0;
-    if (exponent != nullptr) {
-        bool negative = *exponent == '-';
-        if (*exponent == '+' || *exponent == '-')
-            ++exponent;
-        // Saturate: a power beyond a million settles the question already.
-        for (; is_digit(*exponent); ++exponent) {
-            if (power < 1000000)
-                power = power * 10 + (*exponent - '0');
-        }
-        if (negative)
-            power = -power;
+    const char* point = p;
+    if (*p == '.') {
+        ++p;
+        while (is_digit(*p))
+            ++p;
     }
-    return magnitude + power;
+    long exponent = 0;
+    read_exponent(p, exponent);
+    const char* first = mantissa;
+    while (*first == '0' || *first == '.')
+        ++first;
+    const long magnitude = first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
+    return magnitude + exponent > 0;
+}
+
+// The value of the unsigned number at `mantissa`, which begins with a digit,
+// or a point and a digit, by from_chars. It reads the same grammar but for
+// the exponent letters D and d, and finds the number's end itself.
+double exact_value(const char* mantissa, const char* text_end)
+{
+    double value = 0.0;
+    std::from_chars_result result = std::from_chars(mantissa, text_end, value);
+    long exponent = 0;
+    const char* end = read_exponent(result.ptr, exponent);
+    if (end != result.ptr) {
+        // Only a D or d stops from_chars before an exponent with digits.
+        const auto length = static_cast<std::size_t>(end - mantissa);
+        char copy[COPY_SIZE];
+        if (length <= COPY_SIZE) {
+            std::memcpy(copy, mantissa, length);
+            copy[result.ptr - mantissa] = 'e';
+            result = std::from_chars(copy, copy + length, value);
+        }
+    }
+    if (result.ec == std::errc::result_out_of_range)
+        return overflows(mantissa) ? std::numeric_limits<double>::infinity() : 0.0;
+    return value;
+}
+
+// Most cell texts have few digits and a small power of ten. Then the digits
+// and the power are both exact doubles, and one multiplication or division
+// rounds correctly, as from_chars would (Clinger's fast path), at a fraction
+// of its cost. Returns false for any other number, and wherever doubles are
+// evaluated in wider precision, which would round twice.
+bool fast_value(const char* mantissa, double& value)
+{
+#if FLT_EVAL_METHOD == 0
+    static constexpr double POWERS[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
+        1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr long MAX_POWER = 22;
+    constexpr int MAX_DIGITS = 15;  // fit a double's 53 bits whatever they are
+
+    std::uint64_t digits = 0;
+    int count = 0;
+    const char* p = mantissa;
+    for (; is_digit(*p); ++p) {
+        if (++count > MAX_DIGITS)
+            return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    long fraction_digits = 0;
+    if (*p == '.') {
+        for (++p; is_digit(*p); ++p, ++fraction_digits) {
+            if (++count > MAX_DIGITS)
+                return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+    }
+    long exponent = 0;
+    read_exponent(p, exponent);
+    const long power = exponent - fraction_digits;
+    if (power < -MAX_POWER || power > MAX_POWER)
+        return false;
+    const auto exact = static_cast<double>(digits);
+    value = power < 0 ? exact / POWERS[-power] : exact * POWERS[power];
+    return true;
+#else
+    (void)mantissa;
+    (void)value;
+    return false;
+#endif
 }
 
 }  // namespace
@@ -66,52 +147,14 @@ double numeric_value(const char* text)
         negative = *p == '-';
         ++p;
     }
-
-    const char* mantissa = p;
-    p = skip_digits(p);
-    bool has_digits = p != mantissa;
-    if (*p == '.') {
-        const char* fraction = p + 1;
-        p = skip_digits(fraction);
-        has_digits = has_digits || p != fraction;
-    }
-    if (!has_digits)
+    if (!is_digit(*p) && !(*p == '.' && is_digit(p[1])))
         return 0.0;
-    const char* mantissa_end = p;
-
-    // An exponent letter counts only when digits follow it.
-    const char* exponent = nullptr;
-    const char* end = mantissa_end;
-    if (is_exponent_letter(*mantissa_end)) {
-        const char* q = mantissa_end + 1;
-        if (*q == '+' || *q == '-')
-            ++q;
-        if (is_digit(*q)) {
-            exponent = mantissa_end + 1;
-            end = skip_digits(q);
-        }
-    }
-
-    const char* first = mantissa;
-    const char* last = end;
-    char copy[COPY_SIZE];
-    if (exponent != nullptr && (*mantissa_end == 'D' || *mantissa_end == 'd')) {
-        const auto length = static_cast<std::size_t>(end - mantissa);
-        if (length <= COPY_SIZE) {
-            std::memcpy(copy, mantissa, length);
-            copy[mantissa_end - mantissa] = 'e';
-            first = copy;
-            last = copy + length;
-        } else {
-            exponent = nullptr;
-            last = mantissa_end;
-        }
-    }
-
+    // A text longer than the fast path's numbers is most often a long
+    // number, which it would scan only to give up: from_chars takes it at once.
+    constexpr std::size_t FAST_TEXT = 20;
+    const std::size_t length = std::strlen(p);
     double value = 0.0;
-    const std::from_chars_result result = std::from_chars(first, last, value);
-    if (result.ec == std::errc::result_out_of_range) {
-        value = decimal_magnitude(mantissa, mantissa_end, exponent) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
+    if (length > FAST_TEXT || !fast_value(p, value))
+        value = exact_value(p, p + length);
     return negative ? -value : value;
 }
