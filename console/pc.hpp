@@ -15,6 +15,15 @@ void set_text_colour(int colour);
 // at the top-left corner.
 void clear_screen();
 
+// The ports of the timer's channel 2 and of the speaker gate, which the
+// tone programs.
+inline constexpr std::uint16_t TIMER_CHANNEL_2 = 0x42;
+inline constexpr std::uint16_t TIMER_CONTROL = 0x43;
+inline constexpr std::uint16_t SPEAKER_GATE = 0x61;
+// Bit 0 of the gate puts timer 2 on the speaker line, bit 1 lets it drive
+// the cone.
+inline constexpr std::uint8_t SPEAKER_ON_BITS = 0x03;
+
 std::uint8_t read_port(std::uint16_t port);
 void write_port(std::uint16_t port, std::uint8_t value);
 

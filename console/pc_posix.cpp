@@ -54,10 +54,6 @@ struct SpeakerPorts {
 };
 SpeakerPorts speaker;
 
-constexpr std::uint16_t TIMER_CHANNEL_2 = 0x42;
-constexpr std::uint16_t TIMER_CONTROL = 0x43;
-constexpr std::uint16_t SPEAKER_GATE = 0x61;
-constexpr std::uint8_t SPEAKER_ON_BITS = 0x03;
 constexpr std::uint8_t SELECT_CHANNEL_2 = 0x80;
 constexpr std::uint8_t CHANNEL_SELECT_MASK = 0xC0;
 constexpr std::uint8_t OPEN_BUS = 0xFF;

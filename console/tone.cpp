@@ -5,13 +5,8 @@
 namespace {
 
 constexpr std::int32_t TIMER_CLOCK_HZ = 1193180;
-constexpr std::uint16_t TIMER_CHANNEL_2 = 0x42;
-constexpr std::uint16_t TIMER_CONTROL = 0x43;
-constexpr std::uint16_t SPEAKER_GATE = 0x61;
 // Channel 2, low byte then high byte, mode 3 (square wave), binary counting.
 constexpr std::uint8_t CHANNEL_2_SQUARE_WAVE = 0xB6;
-// Bit 0 gates timer 2 onto the speaker line, bit 1 lets it drive the cone.
-constexpr std::uint8_t SPEAKER_ON_BITS = 0x03;
 
 }  // namespace
 

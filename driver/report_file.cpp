@@ -6,9 +6,8 @@
 
 void write_rows(std::FILE* file, const ColumnTable& table)
 {
-    const int columns = table.column_count < MAX_COLUMNS ? table.column_count : MAX_COLUMNS;
     for (int row = 0; row < table.row_count; ++row) {
-        for (int column = 0; column < columns; ++column) {
+        for (int column = 0; column < stored_columns(table); ++column) {
             std::fputs(table.cells[column][row], file);
             std::fputc(',', file);
         }

@@ -22,11 +22,6 @@ bool out_of_order(ColumnKind kind, SortDirection direction, const char* x, const
     return increasing ? vx > vy : vx < vy;
 }
 
-int stored_columns(const ColumnTable& table)
-{
-    return table.column_count < MAX_COLUMNS ? table.column_count : MAX_COLUMNS;
-}
-
 }  // namespace
 
 void swap_cells(char* x, char* y)

@@ -33,3 +33,10 @@ struct ColumnTable {
     bool column_count_overflow;
     bool sort_column_overflow;
 };
+
+// The columns that have cells: 1 to the column count, but at most
+// MAX_COLUMNS whatever the header said.
+inline int stored_columns(const ColumnTable& table)
+{
+    return table.column_count < MAX_COLUMNS ? table.column_count : MAX_COLUMNS;
+}

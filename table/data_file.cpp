@@ -95,10 +95,9 @@ std::int16_t header_value(const char* line, bool& overflow)
 bool store_row(ColumnTable& table, const char* line)
 {
     const int row = table.row_count;
-    const int stored = table.column_count < MAX_COLUMNS ? table.column_count : MAX_COLUMNS;
     FieldSplitter fields{line};
     // The first field goes to column 1 whatever the column count says.
-    for (int column = 0; column == 0 || column < stored; ++column) {
+    for (int column = 0; column == 0 || column < stored_columns(table); ++column) {
         const std::string_view field = next_field(fields);
         if (field.size() > LONGEST_FIELD)
             return false;
