@@ -11,7 +11,6 @@
 #include "driver/run.hpp"
 #include "sorting/sort.hpp"
 #include "table/data_file.hpp"
-#include "table/numeric.hpp"
 
 namespace {
 
@@ -27,17 +26,9 @@ std::FILE* report = nullptr;
 bool rows_in_order(const ColumnTable& t)
 {
     const int column = t.sort_column - 1;
-    const bool increasing = t.direction == SortDirection::increasing;
     for (int i = 0; i + 1 < t.row_count; ++i) {
-        const char* x = t.cells[column][i];
-        const char* y = t.cells[column][i + 1];
-        if (t.kinds[column] == ColumnKind::alphabetic) {
-            const int order = compare_text(x, y);
-            if (increasing ? order > 0 : order < 0)
-                return false;
-        } else if (increasing ? numeric_value(x) > numeric_value(y) : numeric_value(x) < numeric_value(y)) {
+        if (keys_out_of_order(t.kinds[column], t.direction, t.cells[column][i], t.cells[column][i + 1]))
             return false;
-        }
     }
     return true;
 }

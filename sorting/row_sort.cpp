@@ -5,12 +5,9 @@
 
 #include "table/numeric.hpp"
 
-namespace {
-
-// Only strictly out-of-order neighbours are exchanged, which keeps the
-// sort stable. Numeric keys are read from the texts at every comparison:
-// the cells stay the only state.
-bool out_of_order(ColumnKind kind, SortDirection direction, const char* x, const char* y)
+// Numeric keys are read from the texts at every comparison: the cells stay
+// the only state.
+bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char* x, const char* y)
 {
     const bool increasing = direction == SortDirection::increasing;
     if (kind == ColumnKind::alphabetic) {
@@ -21,8 +18,6 @@ bool out_of_order(ColumnKind kind, SortDirection direction, const char* x, const
     const double vy = numeric_value(y);
     return increasing ? vx > vy : vx < vy;
 }
-
-}  // namespace
 
 void swap_cells(char* x, char* y)
 {
@@ -55,7 +50,7 @@ void sort_table(ColumnTable& table)
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
         for (int i = 0; i + 1 < rows; ++i) {
-            if (out_of_order(kind, direction, keys[i], keys[i + 1])) {
+            if (keys_out_of_order(kind, direction, keys[i], keys[i + 1])) {
                 swap_rows(table, i, i + 1);
                 exchanged = true;
             }

@@ -7,6 +7,11 @@
 // byte; a text comes after every shorter text that it begins with.
 int compare_text(const char* a, const char* b);
 
+// Whether the keys `x` and `y` of neighbouring rows, in this order, are out
+// of order for a column of `kind` sorted in `direction`. Equal keys never
+// are, which keeps the sort stable.
+bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char* x, const char* y);
+
 // Sorts the rows of `table` on its sort column, by the column's kind and the
 // table's direction, after showing which sort it performs. Rows with equal
 // keys keep their order. A table whose sort column is not one of its stored

@@ -7,8 +7,6 @@
 
 namespace {
 
-const std::string BANNER = "MULTI-COLUMN SORTING\n\n";
-
 const std::string EXAMPLE = "Shelf list, March\nSTARTOFDATA\n; columns: item, shelf, count\n3\na  item\na  shelf\n"
                             "n  count\n1\nd\nbolt,B2,120\nNut;A1;75\nwasher,B2\n; a comment between data lines\n"
                             "nut,C3,7.5\n apple , D4 ,3\nENDOFDATA\n";

@@ -13,8 +13,6 @@ using namespace std::string_literals;
 
 namespace {
 
-const std::string BANNER = "MULTI-COLUMN SORTING\n\n";
-
 std::string counts(int columns, int rows)
 {
     return BANNER + "Number of columns in a data line = " + std::to_string(columns)

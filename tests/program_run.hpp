@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string>
 
+// What every run shows first: the banner line and an empty line.
+inline const std::string BANNER = "MULTI-COLUMN SORTING\n\n";
+
 struct ScratchDir {
     std::filesystem::path path;
 
