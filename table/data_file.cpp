@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "console/console.hpp"
 #include "console/end_run.hpp"
+#include "console/pc.hpp"
 #include "table/numeric.hpp"
 
 namespace {
@@ -199,9 +199,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table)
 ReadResult read_data_file(ColumnTable& table)
 {
     std::FILE* file = open_run_file(DATA_FILE_NAME, "r");
-    // fopen opens a directory for reading on Linux, but only a file holds data.
-    struct stat status { };
-    if (file != nullptr && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
+    if (file != nullptr && is_directory(file)) {
         close_run_file(file);
         file = nullptr;
     }
