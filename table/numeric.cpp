@@ -1,11 +1,10 @@
 #include "table/numeric.hpp"
 
 #include <cfloat>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <limits>
-#include <system_error>
+
+#include <fast_float/fast_float.h>
 
 namespace {
 
@@ -16,7 +15,7 @@ bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c =
 // A power of ten beyond this settles overflow or underflow already.
 constexpr long EXPONENT_CAP = 1000000;
 
-// from_chars knows only E and e, so a number written with D or d is copied
+// The conversion knows only E and e, so a number written with D or d is copied
 // with its letter replaced. A longer one is read without its exponent; texts
 // of the data file come in pieces of at most 80 characters, far below this.
 constexpr std::size_t COPY_SIZE = 256;
@@ -44,56 +43,32 @@ const char* read_exponent(const char* p, long& exponent)
     return q;
 }
 
-// Whether the number at `mantissa`, which from_chars found out of range, is
-// too large rather than too small. Out of range means beyond 1e308 or below
-// 1e-323, so the power of ten of its first significant digit tells which.
-bool overflows(const char* mantissa)
-{
-    const char* p = mantissa;
-    while (is_digit(*p))
-        ++p;
-    const char* point = p;
-    if (*p == '.') {
-        ++p;
-        while (is_digit(*p))
-            ++p;
-    }
-    long exponent = 0;
-    read_exponent(p, exponent);
-    const char* first = mantissa;
-    while (*first == '0' || *first == '.')
-        ++first;
-    const long magnitude = first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
-    return magnitude + exponent > 0;
-}
-
 // The value of the unsigned number at `mantissa`, which begins with a digit,
-// or a point and a digit, by from_chars. It reads the same grammar but for
-// the exponent letters D and d, and finds the number's end itself.
+// or a point and a digit. fast_float reads the same grammar but for the
+// exponent letters D and d, finds the number's end itself, and gives an
+// infinity or a zero where the value is out of range.
 double exact_value(const char* mantissa, const char* text_end)
 {
     double value = 0.0;
-    std::from_chars_result result = std::from_chars(mantissa, text_end, value);
+    const fast_float::from_chars_result result = fast_float::from_chars(mantissa, text_end, value);
     long exponent = 0;
     const char* end = read_exponent(result.ptr, exponent);
     if (end != result.ptr) {
-        // Only a D or d stops from_chars before an exponent with digits.
+        // Only a D or d stops the conversion before an exponent with digits.
         const auto length = static_cast<std::size_t>(end - mantissa);
         char copy[COPY_SIZE];
         if (length <= COPY_SIZE) {
             std::memcpy(copy, mantissa, length);
             copy[result.ptr - mantissa] = 'e';
-            result = std::from_chars(copy, copy + length, value);
+            fast_float::from_chars(copy, copy + length, value);
         }
     }
-    if (result.ec == std::errc::result_out_of_range)
-        return overflows(mantissa) ? std::numeric_limits<double>::infinity() : 0.0;
     return value;
 }
 
 // Most cell texts have few digits and a small power of ten. Then the digits
 // and the power are both exact doubles, and one multiplication or division
-// rounds correctly, as from_chars would (Clinger's fast path), at a fraction
+// rounds correctly, as the full conversion would (Clinger's fast path), at a fraction
 // of its cost. Returns false for any other number, and wherever doubles are
 // evaluated in wider precision, which would round twice.
 bool fast_value(const char* mantissa, double& value)
@@ -150,7 +125,7 @@ double numeric_value(const char* text)
     if (!is_digit(*p) && !(*p == '.' && is_digit(p[1])))
         return 0.0;
     // A text longer than the fast path's numbers is most often a long
-    // number, which it would scan only to give up: from_chars takes it at once.
+    // number, which it would scan only to give up: the conversion takes it at once.
     constexpr std::size_t FAST_TEXT = 20;
     const std::size_t length = std::strlen(p);
     double value = 0.0;
