@@ -11,11 +11,11 @@
 
 namespace {
 
-bool on_terminal()
-{
-    static const bool terminal = isatty(STDOUT_FILENO) == 1;
-    return terminal;
-}
+// Decided once, before the program writes anything. A global rather than a
+// function's static, whose guarded start-up would need the C++ runtime.
+const bool terminal = isatty(STDOUT_FILENO) == 1;
+
+bool on_terminal() { return terminal; }
 
 void emit(const char* sequence)
 {
