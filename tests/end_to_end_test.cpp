@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "console/console.hpp"
 #include "tests/program_run.hpp"
 
 namespace {
@@ -69,6 +70,30 @@ TEST(Program, StopsAtAFullTable)
     EXPECT_EQ(run.output, BANNER + "More than maximum (200) data items in data file\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(std::filesystem::exists(dir.path / "ZEPHRIN.OUT"));
+}
+
+TEST(Program, ADataFileThatCannotBeReadToItsEndIsAFailure)
+{
+    // Reading a process's memory from offset 0 fails with EIO at once.
+    const ScratchDir dir;
+    std::filesystem::create_symlink("/proc/self/mem", dir.path / "ZEPHRIN.DAT");
+    const ProgramRun run = run_program(dir);
+    EXPECT_EQ(run.output, BANNER + "FAILED TO READ DATA FILE: ZEPHRIN.DAT\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "ZEPHRIN.OUT"));
+}
+
+TEST(Program, AFailureIsShownBeforeItsToneAndTheToneLasts)
+{
+    const ScratchDir dir;
+    const ProgramRun run = run_program(dir);
+    ASSERT_EQ(run.output, BANNER + "FAILED TO OPEN DATA FILE: ZEPHRIN.DAT\n");
+    // The wait ends on a whole-millisecond clock, so it may fall short of
+    // ALARM_MS by less than a millisecond.
+    EXPECT_GE(run.ended_ms, ALARM_MS - 1) << "the run did not wait for the tone";
+    // A message held back until the program ends arrives with its end; half
+    // the tone leaves room for a test machine slow to pass the message on.
+    EXPECT_GE(run.ended_ms - run.last_output_ms, ALARM_MS / 2) << "the message reached the pipe after the tone";
 }
 
 TEST(Program, ADirectoryIsNoDataFile)
