@@ -62,25 +62,28 @@ TEST(Program, GivesTheSharedCases)
     EXPECT_GT(cases, 0) << "no cases found in " << ZEPHRIN_CASES;
 }
 
-TEST(Program, StopsAtAFullTable)
+TEST(Program, StopsInTheDataFileWithoutAReport)
 {
-    const ScratchDir dir;
-    dir.write("ZEPHRIN.DAT", rows(201));
-    const ProgramRun run = run_program(dir);
-    EXPECT_EQ(run.output, BANNER + "More than maximum (200) data items in data file\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "ZEPHRIN.OUT"));
-}
-
-TEST(Program, ADataFileThatCannotBeReadToItsEndIsAFailure)
-{
-    // Reading a process's memory from offset 0 fails with EIO at once.
-    const ScratchDir dir;
-    std::filesystem::create_symlink("/proc/self/mem", dir.path / "ZEPHRIN.DAT");
-    const ProgramRun run = run_program(dir);
-    EXPECT_EQ(run.output, BANNER + "FAILED TO READ DATA FILE: ZEPHRIN.DAT\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "ZEPHRIN.OUT"));
+    const struct {
+        const char* catches;
+        void (*make_data_file)(const ScratchDir&);
+        const char* message;
+    } cases[] = {
+        {"a full table not stopping the run", [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", rows(201)); },
+            "More than maximum (200) data items in data file\n"},
+        // Reading a process's memory from offset 0 fails with EIO at once.
+        {"a read error taken as the end of the file",
+            [](const ScratchDir& dir) { std::filesystem::create_symlink("/proc/self/mem", dir.path / "ZEPHRIN.DAT"); },
+            "FAILED TO READ DATA FILE: ZEPHRIN.DAT\n"},
+    };
+    for (const auto& c : cases) {
+        const ScratchDir dir;
+        c.make_data_file(dir);
+        const ProgramRun run = run_program(dir);
+        EXPECT_EQ(run.output, BANNER + c.message) << c.catches;
+        EXPECT_EQ(run.status, 1) << c.catches;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "ZEPHRIN.OUT")) << c.catches;
+    }
 }
 
 TEST(Program, AFailureIsShownBeforeItsToneAndTheToneLasts)
