@@ -77,9 +77,9 @@ PieceEnd read_piece(TextStream& text, char (&piece)[LINE_PIECE + 1])
 // it as it is would be undefined.
 //
 // The field is copied out so that the number ends where the field does: a
-// tab separates fields but is white space to the conversion. The copy is as large as the
-// piece the field lies in, so that even a field filling the whole piece
-// leaves room for its terminator.
+// tab separates fields but is white space to the conversion. The copy is
+// as large as the piece the field lies in, so that even a field that fills
+// the whole piece leaves room for its terminator.
 std::int16_t header_value(const char (&line)[LINE_PIECE + 1], bool& overflow)
 {
     FieldSplitter fields{line};
