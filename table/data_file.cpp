@@ -75,11 +75,16 @@ PieceEnd read_piece(TextStream& text, char (&piece)[LINE_PIECE + 1])
 // A header value: the first field, truncated toward zero. A value beyond
 // 16 bits is kept as the nearest 16-bit one and flagged, since converting
 // it as it is would be undefined.
-std::int16_t header_value(const char* line, bool& overflow)
+//
+// The field is copied out so that the number ends where the field does: a
+// tab separates fields but is white space to the conversion. The copy is
+// as large as the piece the field lies in, so that even a field that fills
+// the whole piece leaves room for its terminator.
+std::int16_t header_value(const char (&line)[LINE_PIECE + 1], bool& overflow)
 {
     FieldSplitter fields{line};
     const std::string_view field = next_field(fields);
-    char text[LINE_PIECE + 1];
+    char text[sizeof line];
     std::memcpy(text, field.data(), field.size());
     text[field.size()] = '\0';
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "console/console.hpp"
 #include "tests/program_run.hpp"
 
 namespace {
@@ -61,14 +62,41 @@ TEST(Program, GivesTheSharedCases)
     EXPECT_GT(cases, 0) << "no cases found in " << ZEPHRIN_CASES;
 }
 
-TEST(Program, StopsAtAFullTable)
+TEST(Program, StopsInTheDataFileWithoutAReport)
+{
+    const struct {
+        const char* catches;
+        void (*make_data_file)(const ScratchDir&);
+        const char* message;
+    } cases[] = {
+        {"a full table not stopping the run", [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", rows(201)); },
+            "More than maximum (200) data items in data file\n"},
+        // Reading a process's memory from offset 0 fails with EIO at once.
+        {"a read error taken as the end of the file",
+            [](const ScratchDir& dir) { std::filesystem::create_symlink("/proc/self/mem", dir.path / "ZEPHRIN.DAT"); },
+            "FAILED TO READ DATA FILE: ZEPHRIN.DAT\n"},
+    };
+    for (const auto& c : cases) {
+        const ScratchDir dir;
+        c.make_data_file(dir);
+        const ProgramRun run = run_program(dir);
+        EXPECT_EQ(run.output, BANNER + c.message) << c.catches;
+        EXPECT_EQ(run.status, 1) << c.catches;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "ZEPHRIN.OUT")) << c.catches;
+    }
+}
+
+TEST(Program, AFailureIsShownBeforeItsToneAndTheToneLasts)
 {
     const ScratchDir dir;
-    dir.write("ZEPHRIN.DAT", rows(201));
     const ProgramRun run = run_program(dir);
-    EXPECT_EQ(run.output, BANNER + "More than maximum (200) data items in data file\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "ZEPHRIN.OUT"));
+    ASSERT_EQ(run.output, BANNER + "FAILED TO OPEN DATA FILE: ZEPHRIN.DAT\n");
+    // The wait ends on a whole-millisecond clock, so it may fall short of
+    // ALARM_MS by less than a millisecond.
+    EXPECT_GE(run.ended_ms, ALARM_MS - 1) << "the run did not wait for the tone";
+    // A message held back until the program ends arrives with its end; half
+    // the tone leaves room for a test machine slow to pass the message on.
+    EXPECT_GE(run.ended_ms - run.last_output_ms, ALARM_MS / 2) << "the message reached the pipe after the tone";
 }
 
 TEST(Program, ADirectoryIsNoDataFile)

@@ -1,5 +1,6 @@
 #include "tests/program_run.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -70,7 +71,10 @@ ProgramRun run_program(const ScratchDir& dir, bool on_terminal)
     int reader = -1;
     int writer = -1;
     if (!open_output(on_terminal, reader, writer))
-        return {"", -1, 0};
+        return {"", -1, 0, 0, 0};
+    const auto started = std::chrono::steady_clock::now();
+    const auto since_start
+        = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(); };
     const pid_t child = fork();
     if (child == 0) {
         dup2(writer, STDOUT_FILENO);
@@ -81,15 +85,17 @@ ProgramRun run_program(const ScratchDir& dir, bool on_terminal)
         _exit(127);
     }
     close(writer);
-    ProgramRun run{"", -1, 0};
+    ProgramRun run{"", -1, 0, 0, 0};
     char buffer[4096];
     for (;;) {
         // A pseudo-terminal reports EIO once the child has closed its end.
         const ssize_t n = ::read(reader, buffer, sizeof buffer);
         if (n <= 0)
             break;
+        run.last_output_ms = since_start();
         run.output.append(buffer, static_cast<std::size_t>(n));
     }
+    run.ended_ms = since_start();
     close(reader);
     int status = 0;
     rusage usage{};

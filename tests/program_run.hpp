@@ -26,6 +26,10 @@ struct ProgramRun {
     std::string output;  // all that reached standard output
     int status;  // the exit status, or 128 + the signal that ended it
     long peak_kib;  // the most memory the program held at once
+    // Milliseconds from just before the program started to the arrival of
+    // the last of its output, and to the end of its output (its exit).
+    double last_output_ms;
+    double ended_ms;
 };
 
 // Runs the program in `dir` with standard output on a pipe, or on a

@@ -110,3 +110,29 @@ TEST(Tone, NoFrequencyMeansNoTone)
         EXPECT_TRUE(pc.events.empty()) << frequency;
     }
 }
+
+// Every failure message is followed by the one alarm: 440 Hz, which the
+// timer takes as the divisor 2711, for 100 ms of the clock.
+TEST(Tone, AFailureSoundsTheAlarm)
+{
+    const FakePc& pc = reset_fake_pc();
+    testing::internal::CaptureStdout();
+    show_failure("Data file header is incomplete\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Data file header is incomplete\n");
+
+    const std::vector<PcEvent> ports = port_events(pc);
+    ASSERT_EQ(ports.size(), 7u) << "no tone, or not one tone";
+    EXPECT_EQ(ports[0].value, 0xB6);
+    EXPECT_EQ(ports[1].value, 0x97) << "a frequency other than 440 Hz";
+    EXPECT_EQ(ports[2].value, 0x0A) << "a frequency other than 440 Hz";
+
+    // With a clock that moves 1 ms at every reading, the wait ends at the
+    // first reading 100 ms after the one taken when the tone started.
+    std::vector<int> readings;
+    for (const PcEvent& e : pc.events) {
+        if (e.call == PcCall::clock)
+            readings.push_back(e.value);
+    }
+    ASSERT_FALSE(readings.empty()) << "no wait on the clock";
+    EXPECT_EQ(readings.back() - readings.front(), 100) << "a tone shorter or longer than 100 ms";
+}

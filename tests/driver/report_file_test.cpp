@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 
 #include "driver/report_file.hpp"
 #include "tests/table/table_fixture.hpp"
@@ -59,6 +60,8 @@ TEST(Report, HeadingsNameTheSort)
     } cases[] = {
         {"STARTOFDATA\n2\na\nn\n1\ni\n", "\nData after increasing alphabetic sort on column 1:\n\n"},
         {"STARTOFDATA\n2\na\nn\n2\nd\n", "\nData after decreasing numerical sort on column 2:\n\n"},
+        // An alphabetic last column named numerical: a bound off by one.
+        {"STARTOFDATA\n8\nn\nn\nn\nn\nn\nn\nn\na\n8\ni\n", "\nData after increasing alphabetic sort on column 8:\n\n"},
     };
     for (const auto& c : cases) {
         bool written = false;
@@ -67,6 +70,22 @@ TEST(Report, HeadingsNameTheSort)
         EXPECT_TRUE(written);
     }
 }
+
+namespace {
+
+// A device whose first write fails and whose later ones all succeed, so
+// that the last flush of a report has nothing left to fail on.
+ssize_t fail_first_write(void* cookie, const char*, std::size_t size)
+{
+    bool& failed = *static_cast<bool*>(cookie);
+    if (!failed) {
+        failed = true;
+        return -1;
+    }
+    return static_cast<ssize_t>(size);
+}
+
+}  // namespace
 
 TEST(Report, AFailedWriteIsReported)
 {
@@ -77,4 +96,16 @@ TEST(Report, AFailedWriteIsReported)
     EXPECT_FALSE(write_sorted_report(full, *read.table));
     testing::internal::GetCapturedStdout();
     std::fclose(full);
+
+    bool failed = false;
+    std::FILE* once = fopencookie(&failed, "w", {nullptr, fail_first_write, nullptr, nullptr});
+    ASSERT_NE(once, nullptr);
+    // Unbuffered, so that the first line written meets the failure at once.
+    std::setvbuf(once, nullptr, _IONBF, 0);
+    testing::internal::CaptureStdout();
+    const bool written = write_sorted_report(once, *read.table);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(written) << "a write error forgotten because the last flush succeeded";
+    std::fclose(once);
 }

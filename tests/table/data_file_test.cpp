@@ -59,7 +59,7 @@ TEST(DataFile, ReadsTheExample)
 TEST(DataFile, HeaderValuesTakeTheFirstFieldTruncated)
 {
     const struct {
-        const char* line;
+        std::string line;
         int value;
         bool overflow;
     } cases[] = {
@@ -67,7 +67,7 @@ TEST(DataFile, HeaderValuesTakeTheFirstFieldTruncated)
         {"3 columns", 3, false},
         {"3;4", 3, false},
         {"x3", 0, false},
-        {",;\t", 0, false},
+        {",;\t", 0, false},  // no field: 0, not whatever was converted before
         {"-2.7", -2, false},
         {"32767", 32767, false},
         {"-32768.9", -32768, false},
@@ -78,12 +78,16 @@ TEST(DataFile, HeaderValuesTakeTheFirstFieldTruncated)
         {"-1e400", -32768, true},
         {"1e10", 32767, true},
         {"nan", 0, false},
+        // Fields that fill a piece all but one character, or all of it: the
+        // copy made to convert them must still hold their terminator.
+        {std::string(78, '0') + "3", 3, false},
+        {std::string(79, '0') + "3", 3, false},
     };
     for (const auto& c : cases) {
-        const ReadText count(std::string("STARTOFDATA\n") + c.line + "\n");
+        const ReadText count("STARTOFDATA\n" + c.line + "\n");
         EXPECT_EQ(count.table->column_count, c.value) << c.line;
         EXPECT_EQ(count.table->column_count_overflow, c.overflow) << c.line;
-        const ReadText sort(std::string("STARTOFDATA\n1\na\n") + c.line + "\n");
+        const ReadText sort("STARTOFDATA\n1\na\n" + c.line + "\n");
         EXPECT_EQ(sort.table->sort_column, c.value) << c.line;
         EXPECT_EQ(sort.table->sort_column_overflow, c.overflow) << c.line;
     }
@@ -159,6 +163,7 @@ TEST(DataFile, LineEndsAndEndOfText)
     } cases[] = {
         {"STARTOFDATA\r\n1\r\na\r\n1\r\ni\r\nx\r\ny\r\n", 0, 2, "y", "CR LF not one line end"},
         {"STARTOFDATA\n1\na\n1\ni\nx\ry\n", 0, 1, "x\ry", "a lone CR taken as a line end"},
+        {"STARTOFDATA\n1\na\n1\ni\nx\r\ry\n", 0, 1, "x\r\ry", "two CRs in a row taken as a line end"},
         {"STARTOFDATA\n1\na\n1\ni\nx\ny", 0, 2, "y", "a last line without a line end lost"},
         {"STARTOFDATA\n1\na\n1\ni\nx\n\x1Ay\nz\n", 0, 1, "x", "text after a Ctrl-Z read"},
         {"STARTOFDATA\n1\na\n1\ni\nxy\x1Az\n", 0, 1, "xy", "a Ctrl-Z inside a line not ending the text"},
@@ -180,17 +185,23 @@ TEST(DataFile, LongLinesComeInPiecesOfEighty)
     // A 29-character field padded to the piece's length: what follows is
     // a second piece, trimmed and tested on its own.
     const std::string eighty = std::string(29, 'y') + std::string(51, ' ');
+    // Three fields that fill the piece to its last character, which no
+    // trimming can absorb.
+    const std::string full = std::string(29, 'x') + "," + std::string(29, 'y') + "," + std::string(20, 'z');
+    ASSERT_EQ(full.size(), 80u);
     const struct {
-        std::string rest;
+        std::string line;
         int rows;
         const char* catches;
     } cases[] = {
-        {"\n", 1, "the line end of an 80-character line taken as a row"},
-        {"z\n", 2, "the 81st character not starting a piece"},
-        {";tail\n", 1, "a second piece beginning with ; taken as data"},
+        {eighty + "\n", 1, "the line end of an 80-character line taken as a row"},
+        {eighty + "z\n", 2, "the 81st character not starting a piece"},
+        {eighty + ";tail\n", 1, "a second piece beginning with ; taken as data"},
+        {full + "\n", 1, "a piece shorter than 80 characters"},
+        {full + "z\n", 2, "a piece longer than 80 characters"},
     };
     for (const auto& c : cases) {
-        const ReadText read(header(1) + eighty + c.rest);
+        const ReadText read(header(3) + c.line);
         EXPECT_EQ(read.outcome.stop, ReadStop::end_of_data) << c.catches;
         EXPECT_EQ(read.rows(), c.rows) << c.catches;
     }
@@ -219,6 +230,8 @@ TEST(DataFile, FieldsLongerThanACellStopWithTheirLineNumber)
     EXPECT_EQ(second_piece.outcome.line, 6);
     const ReadText crlf_lines("STARTOFDATA\r\n1\r\na\r\n1\r\ni\r\n" + thirty + "\r\n");
     EXPECT_EQ(crlf_lines.outcome.line, 6);
+    const ReadText cr_cr_lf(header(1) + "a\r\r\nb\r\r\n" + thirty + "\n");
+    EXPECT_EQ(cr_cr_lf.outcome.line, 8) << "a CR CR LF counted as more or less than one line end";
 
     const ReadText fits(header(1) + std::string(29, 'x') + "\n");
     EXPECT_EQ(fits.outcome.stop, ReadStop::end_of_data);
