@@ -3,6 +3,7 @@
 // When standard output is not a terminal nothing but the program's messages
 // may reach it, so every screen effect and the bell are dropped there.
 #include "console/pc.hpp"
+#include "console/speaker_emulation.hpp"
 
 #include <cstdio>
 #include <ctime>
@@ -45,19 +46,7 @@ std::int64_t monotonic_ms() noexcept
 
 const std::int64_t program_start_ms = monotonic_ms();
 
-// What the timer's channel 2 and the speaker gate hold, as the program last
-// set them. The control word selects channel 2 and resets its byte order;
-// the channel holds a divisor once both of its bytes have been written.
-struct SpeakerPorts {
-    bool expecting_high_byte = false;
-    bool holds_divisor = false;
-    std::uint8_t gate = 0;
-};
-SpeakerPorts speaker;
-
-constexpr std::uint8_t SELECT_CHANNEL_2 = 0x80;
-constexpr std::uint8_t CHANNEL_SELECT_MASK = 0xC0;
-constexpr std::uint8_t OPEN_BUS = 0xFF;
+EmulatedSpeaker speaker;
 
 }  // namespace
 
@@ -75,38 +64,14 @@ void set_text_colour(int colour) { emit_colour(colour, 30, 90); }
 
 void clear_screen() { emit("\x1b[2J\x1b[H"); }
 
-std::uint8_t read_port(std::uint16_t port)
-{
-    if (port == SPEAKER_GATE)
-        return speaker.gate;
-    return OPEN_BUS;
-}
+std::uint8_t read_port(std::uint16_t port) { return read_emulated_port(speaker, port); }
 
 void write_port(std::uint16_t port, std::uint8_t value)
 {
-    switch (port) {
-    case TIMER_CONTROL:
-        if ((value & CHANNEL_SELECT_MASK) == SELECT_CHANNEL_2) {
-            speaker.expecting_high_byte = false;
-            speaker.holds_divisor = false;
-        }
-        break;
-    case TIMER_CHANNEL_2:
-        speaker.holds_divisor = speaker.expecting_high_byte;
-        speaker.expecting_high_byte = !speaker.expecting_high_byte;
-        break;
-    case SPEAKER_GATE: {
-        const bool was_on = (speaker.gate & SPEAKER_ON_BITS) == SPEAKER_ON_BITS;
-        const bool is_on = (value & SPEAKER_ON_BITS) == SPEAKER_ON_BITS;
-        speaker.gate = value;
-        if (is_on && !was_on && speaker.holds_divisor && on_terminal()) {
-            std::fputc('\a', stdout);
-            std::fflush(stdout);
-        }
-        break;
-    }
-    default:
-        break;
+    // The bell has no pitch and no length: it rings once as the tone starts.
+    if (write_emulated_port(speaker, port, value) == SpeakerChange::started && on_terminal()) {
+        std::fputc('\a', stdout);
+        std::fflush(stdout);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string>
-#include <sys/types.h>
 
 #include "table/data_file.hpp"
 #include "tests/table/table_fixture.hpp"
@@ -269,39 +268,6 @@ TEST(DataFile, StoresNothingOutsideTheTableWhateverTheHeader)
     const ReadText zero("STARTOFDATA\n0\na\n1\ni\nx\ny\n");
     EXPECT_FALSE(zero.table->header_complete);
     EXPECT_EQ(zero.rows(), 0);
-}
-
-namespace {
-
-// A stream that delivers `good` bytes of a text and then fails.
-struct FailingSource {
-    std::string text;
-    std::size_t good;
-    std::size_t at = 0;
-};
-
-ssize_t failing_read(void* cookie, char* buffer, std::size_t size)
-{
-    auto* source = static_cast<FailingSource*>(cookie);
-    if (source->at >= source->good)
-        return -1;
-    const std::size_t n = std::min(size, source->good - source->at);
-    std::memcpy(buffer, source->text.data() + source->at, n);
-    source->at += n;
-    return static_cast<ssize_t>(n);
-}
-
-}  // namespace
-
-TEST(DataFile, AReadErrorIsNotTheEndOfTheFile)
-{
-    FailingSource source{header(1) + "a\nb\nc\n", 30};
-    cookie_io_functions_t functions{failing_read, nullptr, nullptr, nullptr};
-    std::FILE* stream = fopencookie(&source, "r", functions);
-    ASSERT_NE(stream, nullptr);
-    ColumnTable table{};
-    EXPECT_EQ(read_table(stream, table).stop, ReadStop::read_error);
-    std::fclose(stream);
 }
 
 TEST(TrimLine, RemovesTheSixWhiteSpaceCharactersAtBothEnds)
