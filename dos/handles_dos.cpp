@@ -36,7 +36,8 @@ int create_handle(const char* name)
     return failed ? -1 : result;
 }
 
-int read_handle(int handle, char* buffer, unsigned size)
+// DOS fills `buffer`, which the assembly hides from the compiler's view.
+int read_handle(int handle, char* buffer, unsigned size)  // NOLINT(readability-non-const-parameter)
 {
     std::uint16_t result = 0;
     bool failed = false;

@@ -5,6 +5,9 @@
 
 #include "dos/divide.hpp"
 
+// The names are the compiler's, reserved to it on purpose.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+
 extern "C" {
 
 std::uint64_t __udivdi3(std::uint64_t dividend, std::uint64_t divisor)
@@ -36,3 +39,5 @@ std::int64_t __moddi3(std::int64_t dividend, std::int64_t divisor)
 }
 
 }  // extern "C"
+
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)

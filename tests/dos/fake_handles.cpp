@@ -14,7 +14,8 @@ struct OpenFile {
 };
 
 constexpr int FIRST_FILE_HANDLE = 5;  // DOS gives 0 to 4 to the standard devices
-OpenFile handles[20];
+constexpr int MAX_HANDLES = 20;
+OpenFile handles[MAX_HANDLES];
 FakeDisk disk;
 
 }  // namespace
@@ -34,7 +35,7 @@ namespace {
 
     int new_handle(const char* name)
     {
-        for (int handle = FIRST_FILE_HANDLE; handle < 20; ++handle) {
+        for (int handle = FIRST_FILE_HANDLE; handle < MAX_HANDLES; ++handle) {
             if (!handles[handle].open) {
                 handles[handle] = OpenFile{name, 0, true};
                 return handle;
@@ -85,7 +86,7 @@ int write_handle(int handle, const char* data, unsigned size)
 
 bool close_handle(int handle)
 {
-    if (handle < FIRST_FILE_HANDLE || !handles[handle].open)
+    if (handle < FIRST_FILE_HANDLE || handle >= MAX_HANDLES || !handles[handle].open)
         return false;
     handles[handle].open = false;
     return true;
