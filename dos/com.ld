@@ -24,6 +24,7 @@ SECTIONS
         *(.rodata .rodata.*)
         *(.data .data.*)
     }
+    ASSERT(__data_load + SIZEOF(.data) <= 0x10000, "the image is too large for DOS to load as a .COM")
     .bss (NOLOAD) : {
         __bss_start = .;
         *(.bss .bss.*)
@@ -41,5 +42,10 @@ SECTIONS
     .fini_array : { *(.fini_array .fini_array.* .dtors .dtors.*) }
     ASSERT(SIZEOF(.fini_array) == 0, "a global needs a destructor, which nothing would run")
 
-    /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) }
+    /* Code built without -fpic needs no offset tables; ld makes them
+       anyway, and they must stay empty. */
+    .got : { *(.got .got.plt .igot.plt .iplt) }
+    ASSERT(SIZEOF(.got) == 0, "the code needs a global offset table, which nothing would fill")
+
+    /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.rel.*) }
 }
