@@ -1,0 +1,17 @@
+# Cross-building ZEPHRIN.COM for DOS with the host's g++: 16-bit real-mode
+# code for a 386 or later with an x87, in a flat .COM image (see dos/).
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR i386)
+set(CMAKE_CXX_COMPILER g++)
+set(CMAKE_ASM_COMPILER gcc)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+
+# -march=i386: later processors' cmov and fcomip hang a real-mode 386 (and
+# DOSBox). No exceptions, RTTI, unwind tables or guarded statics: nothing
+# below the program supports them.
+set(ZEPHRIN_DOS_FLAGS "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector -fno-threadsafe-statics")
+set(CMAKE_CXX_FLAGS_INIT "${ZEPHRIN_DOS_FLAGS}")
+set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-m16 -nostdlib -static -Wl,--build-id=none")
+
+set(ZEPHRIN_DOS ON)

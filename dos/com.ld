@@ -1,0 +1,51 @@
+/* ZEPHRIN.COM: code from CS:0100, then read-only data, data, zeroed storage
+   and the stack in a segment of their own that starts at the first paragraph
+   after the code (see start.S). */
+OUTPUT_FORMAT(elf32-i386)
+OUTPUT_ARCH(i386)
+ENTRY(_start)
+
+/* The stack takes what the segment has left above the zeroed storage; the
+   program's deepest calls need under 1.5 KB. */
+MIN_STACK_SIZE = 2048;
+
+SECTIONS
+{
+    .text 0x100 : AT(0x100) {
+        KEEP(*(.startup))
+        *(.text .text.*)
+    }
+    ASSERT(. <= 0x10000, "the code does not fit in its 64 KB segment")
+
+    __data_load = ALIGN(LOADADDR(.text) + SIZEOF(.text), 16);
+    __data_paragraph = __data_load / 16;
+
+    .data 0 : AT(__data_load) {
+        *(.rodata .rodata.*)
+        *(.data .data.*)
+    }
+    ASSERT(__data_load + SIZEOF(.data) <= 0x10000, "the image is too large for DOS to load as a .COM")
+    .bss (NOLOAD) : {
+        __bss_start = .;
+        *(.bss .bss.*)
+        *(COMMON)
+        __bss_end = .;
+    }
+    __stack_top = 0xFFF0;
+    __data_paragraphs = 0x1000;
+    ASSERT(__bss_end + MIN_STACK_SIZE <= __stack_top, "the data and stack do not fit in their 64 KB segment")
+
+    /* Nothing runs before main but start.S: a constructor here would be
+       left out silently, so it fails the link instead. */
+    .init_array : { *(.init_array .init_array.* .ctors .ctors.*) }
+    ASSERT(SIZEOF(.init_array) == 0, "a global needs a dynamic initialiser, which nothing would run")
+    .fini_array : { *(.fini_array .fini_array.* .dtors .dtors.*) }
+    ASSERT(SIZEOF(.fini_array) == 0, "a global needs a destructor, which nothing would run")
+
+    /* Code built without -fpic needs no offset tables; ld makes them
+       anyway, and they must stay empty. */
+    .got : { *(.got .got.plt .igot.plt .iplt) }
+    ASSERT(SIZEOF(.got) == 0, "the code needs a global offset table, which nothing would fill")
+
+    /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.rel.*) }
+}

@@ -1,0 +1,74 @@
+// The handle functions through INT 21h. DOS reports an error with the carry
+// flag set and its code in AX; the callers need only know that it failed.
+#include "dos/handles.hpp"
+
+#include <cstdint>
+
+namespace dos {
+
+namespace {
+
+    constexpr std::uint16_t OPEN_FOR_READING = 0x3D00;
+    constexpr std::uint16_t CREATE = 0x3C00;
+    constexpr std::uint16_t CLOSE = 0x3E00;
+    constexpr std::uint16_t READ = 0x3F00;
+    constexpr std::uint16_t WRITE = 0x4000;
+
+}  // namespace
+
+int open_handle(const char* name)
+{
+    std::uint16_t result = 0;
+    bool failed = false;
+    asm volatile("int $0x21" : "=a"(result), "=@ccc"(failed) : "a"(OPEN_FOR_READING), "d"(name) : "memory");
+    return failed ? -1 : result;
+}
+
+int create_handle(const char* name)
+{
+    std::uint16_t result = 0;
+    bool failed = false;
+    // CX holds the new file's attributes: none, an ordinary file.
+    asm volatile("int $0x21"
+                 : "=a"(result), "=@ccc"(failed)
+                 : "a"(CREATE), "c"(std::uint16_t{0}), "d"(name)
+                 : "memory");
+    return failed ? -1 : result;
+}
+
+// DOS fills `buffer`, which the assembly hides from the compiler's view.
+int read_handle(int handle, char* buffer, unsigned size)  // NOLINT(readability-non-const-parameter)
+{
+    std::uint16_t result = 0;
+    bool failed = false;
+    asm volatile(
+        "int $0x21"
+        : "=a"(result), "=@ccc"(failed)
+        : "a"(READ), "b"(static_cast<std::uint16_t>(handle)), "c"(static_cast<std::uint16_t>(size)), "d"(buffer)
+        : "memory");
+    return failed ? -1 : result;
+}
+
+int write_handle(int handle, const char* data, unsigned size)
+{
+    std::uint16_t result = 0;
+    bool failed = false;
+    asm volatile("int $0x21"
+                 : "=a"(result), "=@ccc"(failed)
+                 : "a"(WRITE), "b"(static_cast<std::uint16_t>(handle)), "c"(static_cast<std::uint16_t>(size)), "d"(data)
+                 : "memory");
+    return failed ? -1 : result;
+}
+
+bool close_handle(int handle)
+{
+    std::uint16_t result = 0;
+    bool failed = false;
+    asm volatile("int $0x21"
+                 : "=a"(result), "=@ccc"(failed)
+                 : "a"(CLOSE), "b"(static_cast<std::uint16_t>(handle))
+                 : "memory");
+    return !failed;
+}
+
+}  // namespace dos

@@ -1,0 +1,90 @@
+// The C library's string functions that the program and the compiler call.
+// Plain byte loops: the program's texts are short, and a 386 gains little
+// from anything cleverer.
+#include <cstddef>
+
+extern "C" {
+
+void* memcpy(void* destination, const void* source, std::size_t size)
+{
+    auto* to = static_cast<unsigned char*>(destination);
+    const auto* from = static_cast<const unsigned char*>(source);
+    for (std::size_t i = 0; i < size; ++i)
+        to[i] = from[i];
+    return destination;
+}
+
+void* memmove(void* destination, const void* source, std::size_t size)
+{
+    auto* to = static_cast<unsigned char*>(destination);
+    const auto* from = static_cast<const unsigned char*>(source);
+    if (to < from) {
+        for (std::size_t i = 0; i < size; ++i)
+            to[i] = from[i];
+    } else {
+        for (std::size_t i = size; i > 0; --i)
+            to[i - 1] = from[i - 1];
+    }
+    return destination;
+}
+
+void* memset(void* destination, int value, std::size_t size)
+{
+    auto* to = static_cast<unsigned char*>(destination);
+    for (std::size_t i = 0; i < size; ++i)
+        to[i] = static_cast<unsigned char>(value);
+    return destination;
+}
+
+std::size_t strlen(const char* text)
+{
+    std::size_t length = 0;
+    while (text[length] != '\0')
+        ++length;
+    return length;
+}
+
+namespace {
+
+    bool contains(const char* set, char c)
+    {
+        for (; *set != '\0'; ++set) {
+            if (*set == c)
+                return true;
+        }
+        return false;
+    }
+
+}  // namespace
+
+std::size_t strspn(const char* text, const char* accept)
+{
+    std::size_t length = 0;
+    while (text[length] != '\0' && contains(accept, text[length]))
+        ++length;
+    return length;
+}
+
+std::size_t strcspn(const char* text, const char* reject)
+{
+    std::size_t length = 0;
+    while (text[length] != '\0' && !contains(reject, text[length]))
+        ++length;
+    return length;
+}
+
+char* strstr(const char* text, const char* wanted)
+{
+    if (*wanted == '\0')
+        return const_cast<char*>(text);
+    for (; *text != '\0'; ++text) {
+        std::size_t i = 0;
+        while (wanted[i] != '\0' && text[i] == wanted[i])
+            ++i;
+        if (wanted[i] == '\0')
+            return const_cast<char*>(text);
+    }
+    return nullptr;
+}
+
+}  // extern "C"
