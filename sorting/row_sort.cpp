@@ -7,16 +7,10 @@
 
 // Numeric keys are read from the texts at every comparison: the cells stay
 // the only state.
-bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char* x, const char* y)
+bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
-    const bool increasing = direction == SortDirection::increasing;
-    if (kind == ColumnKind::alphabetic) {
-        const int order = compare_text(x, y);
-        return increasing ? order > 0 : order < 0;
-    }
-    const double vx = numeric_value(x);
-    const double vy = numeric_value(y);
-    return increasing ? vx > vy : vx < vy;
+    const int order = kind == ColumnKind::alphabetic ? compare_text(x, y) : compare_numbers(x, y);
+    return direction == SortDirection::increasing ? order > 0 : order < 0;
 }
 
 void swap_cells(char* x, char* y)
