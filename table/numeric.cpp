@@ -108,13 +108,11 @@ std::uint64_t word_values(const char* p)
     return word ^ ZEROS;
 }
 
-// The top bit of each byte of `values` that is no digit. A byte is a digit
-// when it is below 10; adding 0x76 to its low seven bits sets its top bit
-// otherwise, without a carry into the next byte.
-std::uint64_t non_digits(std::uint64_t values)
-{
-    return (((values & (0x7F * BYTES)) + 0x76 * BYTES) | values) & (0x80 * BYTES);
-}
+// The top bit of the first byte of `values` that is no digit, and of some
+// bytes after it. A byte is a digit when it is below 10: adding 0x76 sets
+// its top bit otherwise. Only a byte that is no digit can carry into the
+// next, so the lowest bit set is always right.
+std::uint64_t non_digits(std::uint64_t values) { return ((values + 0x76 * BYTES) | values) & (0x80 * BYTES); }
 
 // How many bytes of `values` are digits before the first that is not.
 int digit_run(std::uint64_t values)
