@@ -286,7 +286,6 @@ double value_of(const DecimalScan& scan)
     return scan.negative ? -value : value;
 }
 
-// A text that does not fit a window is converted at once; no cell is as long.
 double long_value(const char* text)
 {
     bool negative = false;
@@ -393,8 +392,12 @@ int order_of_scans(const DecimalScan& a, const DecimalScan& b)
 
 double numeric_value(const char* text)
 {
+    // A text longer than this is most often a long number, which the fast
+    // path would scan only to give up: it is converted at once.
+    constexpr std::size_t FAST_TEXT = 20;
+    static_assert(FAST_TEXT <= WINDOW_TEXT);
     const std::size_t length = std::strlen(text);
-    if (length > WINDOW_TEXT)
+    if (length > FAST_TEXT)
         return long_value(text);
     char window[WINDOW] = {};
     std::memcpy(window, text, length);
