@@ -163,8 +163,7 @@ const char* skip_leading_zeros(const char* p, const char*& point)
     return p;
 }
 
-// The exponent at `p`, as read_exponent reads it; most have a digit or two,
-// which the first word after the letter and sign holds.
+// The exponent at `p`, as read_exponent reads it; most have a digit or two.
 [[gnu::always_inline]] inline long exponent_at(const char* p)
 {
     const char letter = static_cast<char>(*p | 0x20);
@@ -174,16 +173,15 @@ const char* skip_leading_zeros(const char* p, const char*& point)
     const bool negative = *q == '-';
     if (*q == '+' || *q == '-')
         ++q;
-    std::uint64_t values = word_values(q);
-    const int run = digit_run(values);
-    if (run == WORD) {
-        long exponent = 0;
-        read_exponent(p, exponent);
-        return exponent;
-    }
+    auto digit = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
     long exponent = 0;
-    for (int i = 0; i < run; ++i, values >>= 8)
-        exponent = exponent * 10 + static_cast<long>(values & 0xFF);
+    for (int i = 0; digit < 10; digit = static_cast<unsigned>(static_cast<unsigned char>(*++q)) - '0') {
+        if (++i > 7) {
+            read_exponent(p, exponent);
+            return exponent;
+        }
+        exponent = exponent * 10 + static_cast<long>(digit);
+    }
     return negative ? -exponent : exponent;
 }
 
@@ -400,7 +398,7 @@ double numeric_value(const char* text)
     if (length > FAST_TEXT)
         return long_value(text);
     char window[WINDOW] = {};
-    std::memcpy(window, text, length);
+    std::memcpy(window, text, length + 1);
     return value_of(scan_decimal(window));
 }
 
