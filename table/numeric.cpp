@@ -71,8 +71,9 @@ double exact_value(const char* mantissa, const char* text_end)
 // first eight significant digits, one a byte, the first in the lowest byte,
 // padded with zeros; they write a number n with 10^7 <= n < 10^8, or n = 0
 // for a zero. The value lies in [n, n + 1) units of 10^(order - 8), exactly
-// n units unless `dropped`: `order` is the power of ten just above the value.
-// `mantissa` is null when the text holds no number.
+// n units unless `dropped`, which is set when digits that may not all be
+// zeros follow the kept ones: `order` is the power of ten just above the
+// value. `mantissa` is null when the text holds no number.
 struct DecimalScan {
     std::uint64_t digits;
     long order;
@@ -173,6 +174,10 @@ const char* skip_leading_zeros(const char* p, const char*& point)
     const bool negative = *q == '-';
     if (*q == '+' || *q == '-')
         ++q;
+    if (is_digit(q[0]) && is_digit(q[1]) && !is_digit(q[2])) {
+        const long exponent = (q[0] - '0') * 10 + (q[1] - '0');
+        return negative ? -exponent : exponent;
+    }
     auto digit = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
     long exponent = 0;
     for (int i = 0; digit < 10; digit = static_cast<unsigned>(static_cast<unsigned char>(*++q)) - '0') {
@@ -183,6 +188,45 @@ const char* skip_leading_zeros(const char* p, const char*& point)
         exponent = exponent * 10 + static_cast<long>(digit);
     }
     return negative ? -exponent : exponent;
+}
+
+// Reads the number at `text` when it has the shape long numbers most often
+// have, a sign or none, one digit from 1 to 9, a point and more digits, and
+// a word read from where its fraction may end stays before `limit`. Then only
+// the end of the fraction is left to find. Digits past the eighth are taken
+// as dropped without looking at them, which only sends a few more close
+// pairs to the full conversion. Returns false for any other text.
+[[gnu::always_inline]] inline bool scan_scientific(const char* text, const char* limit, DecimalScan& scan)
+{
+    const char* p = text;
+    const bool negative = *p == '-';
+    p += *p == '-' || *p == '+' ? 1 : 0;
+    if (*p < '1' || *p > '9' || p[1] != '.')
+        return false;
+    const char* end = p + 2;
+    if (limit - end < WORD)
+        return false;
+    // The first digit and the first seven of the fraction are the kept ones.
+    std::uint64_t more = word_values(end);
+    const std::uint64_t values = static_cast<unsigned>(*p - '0') | (more << 8);
+    for (;;) {
+        const std::uint64_t others = non_digits(more);
+        if (others != 0) {
+            end += std::countr_zero(others) / 8;
+            break;
+        }
+        end += WORD;
+        if (limit - end < WORD)
+            return false;
+        more = word_values(end);
+    }
+    const auto kept = static_cast<int>(end - p - 1);
+    scan.digits = kept < KEPT_DIGITS ? values & low_bytes(kept) : values;
+    scan.dropped = kept > KEPT_DIGITS;
+    scan.order = 1 + exponent_at(end);
+    scan.negative = negative;
+    scan.mantissa = p;
+    return true;
 }
 
 // Reads the number of the text at the start of `window` (zeros fill the rest):
@@ -351,7 +395,7 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
     return b.order - a.order == 1 && b.digits == 1 && a.digits == ALL_NINES && a.dropped;
 }
 
-int order_of_magnitudes(const DecimalScan& a, const DecimalScan& b)
+[[gnu::always_inline]] inline int order_of_magnitudes(const DecimalScan& a, const DecimalScan& b)
 {
     if (a.order < b.order)
         return may_reach(a, b) ? UNDECIDED : -1;
@@ -359,16 +403,19 @@ int order_of_magnitudes(const DecimalScan& a, const DecimalScan& b)
         return may_reach(b, a) ? UNDECIDED : 1;
     const std::uint64_t na = in_order(a.digits);
     const std::uint64_t nb = in_order(b.digits);
+    // A next number differs from its predecessor by less than one in the
+    // first digit, whose byte is the top one.
+    constexpr std::uint64_t FIRST_DIGIT = std::uint64_t{1} << 56;
     if (na < nb)
-        return a.dropped && is_next(a.digits, b.digits) ? UNDECIDED : -1;
+        return a.dropped && nb - na < FIRST_DIGIT && is_next(a.digits, b.digits) ? UNDECIDED : -1;
     if (na > nb)
-        return b.dropped && is_next(b.digits, a.digits) ? UNDECIDED : 1;
+        return b.dropped && na - nb < FIRST_DIGIT && is_next(b.digits, a.digits) ? UNDECIDED : 1;
     return !a.dropped && !b.dropped ? 0 : UNDECIDED;
 }
 
 bool in_safe_range(const DecimalScan& scan) { return scan.order >= LOWEST_ORDER && scan.order <= HIGHEST_ORDER; }
 
-int order_of_scans(const DecimalScan& a, const DecimalScan& b)
+[[gnu::always_inline]] inline int order_of_scans(const DecimalScan& a, const DecimalScan& b)
 {
     const bool a_zero = a.digits == 0;
     const bool b_zero = b.digits == 0;
@@ -386,6 +433,28 @@ int order_of_scans(const DecimalScan& a, const DecimalScan& b)
     return a.negative ? -order : order;
 }
 
+// The comparison of any two cells: read from copies with room after them,
+// which then also hold the texts that a full conversion reads.
+[[gnu::noinline]] int compare_copies(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+    char wx[WINDOW] = {};
+    char wy[WINDOW] = {};
+    std::memcpy(wx, x, CELL_SIZE);
+    std::memcpy(wy, y, CELL_SIZE);
+    DecimalScan a{};
+    DecimalScan b{};
+    if (!scan_scientific(wx, wx + WINDOW, a))
+        a = scan_decimal(wx);
+    if (!scan_scientific(wy, wy + WINDOW, b))
+        b = scan_decimal(wy);
+    const int order = order_of_scans(a, b);
+    if (order != UNDECIDED)
+        return order;
+    const double vx = value_of(a);
+    const double vy = value_of(b);
+    return (vx > vy) - (vx < vy);
+}
+
 }  // namespace
 
 double numeric_value(const char* text)
@@ -399,21 +468,21 @@ double numeric_value(const char* text)
         return long_value(text);
     char window[WINDOW] = {};
     std::memcpy(window, text, length + 1);
-    return value_of(scan_decimal(window));
+    DecimalScan scan{};
+    if (!scan_scientific(window, window + WINDOW, scan))
+        scan = scan_decimal(window);
+    return value_of(scan);
 }
 
 int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
-    char wx[WINDOW] = {};
-    char wy[WINDOW] = {};
-    std::memcpy(wx, x, CELL_SIZE);
-    std::memcpy(wy, y, CELL_SIZE);
-    const DecimalScan a = scan_decimal(wx);
-    const DecimalScan b = scan_decimal(wy);
-    const int order = order_of_scans(a, b);
-    if (order != UNDECIDED)
-        return order;
-    const double vx = value_of(a);
-    const double vy = value_of(b);
-    return (vx > vy) - (vx < vy);
+    // Most keys are read in place, and most pairs are settled by that.
+    DecimalScan a{};
+    DecimalScan b{};
+    if (scan_scientific(x, x + CELL_SIZE, a) && scan_scientific(y, y + CELL_SIZE, b)) {
+        const int order = order_of_scans(a, b);
+        if (order != UNDECIDED)
+            return order;
+    }
+    return compare_copies(x, y);
 }
