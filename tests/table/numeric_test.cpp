@@ -204,7 +204,7 @@ const PairCase PAIR_CASES[] = {
     {"1e-310", "0", 1, "a denormal taken as zero"},
     {"1e400", "2e400", 0, "two overflows to infinity ordered"},
     {"-1e400", "-5e309", 0, "two overflows to minus infinity ordered"},
-    {"1e400", "-1e400", 1, "infinities of two signs equal"},
+    {"1e400", "-1e400", 1, "infinities of two signs taken as equal"},
     {"1.7976931348623157e308", "1.7976931348623158e308", 0, "texts of the largest double told apart"},
     {"1.7976931348623159e308", "1e400", 0, "a text rounding to infinity taken as finite"},
     {"1.7976931348623157e308", "1e400", -1, "the largest double taken as infinity"},
