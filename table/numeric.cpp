@@ -86,9 +86,9 @@ constexpr int KEPT_DIGITS = 8;
 constexpr std::uint64_t BYTES = 0x0101010101010101U;
 constexpr std::uint64_t ZEROS = '0' * BYTES;
 
-// The scan reads whole words, so it works on a copy of the text with zeros
-// after it, never on the text itself: WINDOW_TEXT characters of text, and
-// room for the words read past them.
+// The general scan reads whole words wherever the text leads it, so it works
+// on a copy of the text with zeros after it, never on the text itself:
+// WINDOW_TEXT characters of text, and room for the words read past them.
 constexpr int WORD = 8;
 constexpr int WINDOW_TEXT = 32;
 constexpr int WINDOW = WINDOW_TEXT + 2 * WORD;
