@@ -52,6 +52,72 @@ void BM_from_chars_short(benchmark::State& state) { from_chars_on(state, SHORT_T
 void BM_numeric_value_long(benchmark::State& state) { numeric_value_on(state, LONG_TEXTS); }
 void BM_from_chars_long(benchmark::State& state) { from_chars_on(state, LONG_TEXTS); }
 
+// The comparison of two numeric cells beside what it replaces, converting
+// both texts, on the neighbouring keys of the worst numeric table and on
+// pairs of short texts.
+ColumnTable numbers;
+
+void fill_short_pairs(ColumnTable& table)
+{
+    std::memset(&table, 0, sizeof table);
+    for (int row = 0; row < MAX_ROWS; ++row) {
+        const std::string_view text = SHORT_TEXTS[row % std::size(SHORT_TEXTS)];
+        std::memcpy(table.cells[0][row], text.data(), text.size());
+    }
+}
+
+void compare_numbers_on(benchmark::State& state, const ColumnTable& table)
+{
+    for (auto _ : state) {
+        for (int i = 0; i + 1 < MAX_ROWS; ++i)
+            benchmark::DoNotOptimize(compare_numbers(table.cells[0][i], table.cells[0][i + 1]));
+    }
+    state.SetItemsProcessed(state.iterations() * (MAX_ROWS - 1));
+}
+
+double from_chars_value(const char* text)
+{
+    double value = 0;
+    std::from_chars(text, text + std::strlen(text), value);
+    return value;
+}
+
+void two_from_chars_on(benchmark::State& state, const ColumnTable& table)
+{
+    for (auto _ : state) {
+        for (int i = 0; i + 1 < MAX_ROWS; ++i) {
+            const double a = from_chars_value(table.cells[0][i]);
+            const double b = from_chars_value(table.cells[0][i + 1]);
+            benchmark::DoNotOptimize((a > b) - (a < b));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * (MAX_ROWS - 1));
+}
+
+void BM_compare_numbers_long(benchmark::State& state)
+{
+    fill_worst_case(numbers, ColumnKind::numeric, SortDirection::decreasing);
+    compare_numbers_on(state, numbers);
+}
+
+void BM_two_from_chars_long(benchmark::State& state)
+{
+    fill_worst_case(numbers, ColumnKind::numeric, SortDirection::decreasing);
+    two_from_chars_on(state, numbers);
+}
+
+void BM_compare_numbers_short(benchmark::State& state)
+{
+    fill_short_pairs(numbers);
+    compare_numbers_on(state, numbers);
+}
+
+void BM_two_from_chars_short(benchmark::State& state)
+{
+    fill_short_pairs(numbers);
+    two_from_chars_on(state, numbers);
+}
+
 void BM_compare_text_long_prefix(benchmark::State& state)
 {
     const char* const pairs[][2] = {
@@ -108,6 +174,10 @@ BENCHMARK(BM_numeric_value_short);
 BENCHMARK(BM_from_chars_short);
 BENCHMARK(BM_numeric_value_long);
 BENCHMARK(BM_from_chars_long);
+BENCHMARK(BM_compare_numbers_short);
+BENCHMARK(BM_two_from_chars_short);
+BENCHMARK(BM_compare_numbers_long);
+BENCHMARK(BM_two_from_chars_long);
 BENCHMARK(BM_compare_text_long_prefix);
 BENCHMARK(BM_sort_table_numeric_worst)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_worst_case_conversions)->Unit(benchmark::kMicrosecond);
@@ -152,6 +222,8 @@ int main(int argc, char** argv)
     };
     ratio("BM_numeric_value_short", "BM_from_chars_short");
     ratio("BM_numeric_value_long", "BM_from_chars_long");
+    ratio("BM_compare_numbers_short", "BM_two_from_chars_short");
+    ratio("BM_compare_numbers_long", "BM_two_from_chars_long");
     ratio("BM_sort_table_numeric_worst", "BM_worst_case_conversions");
     benchmark::Shutdown();
     return 0;

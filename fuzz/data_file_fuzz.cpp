@@ -11,6 +11,7 @@
 #include "driver/run.hpp"
 #include "sorting/sort.hpp"
 #include "table/data_file.hpp"
+#include "table/numeric.hpp"
 
 namespace {
 
@@ -31,6 +32,30 @@ bool rows_in_order(const ColumnTable& t)
             return false;
     }
     return true;
+}
+
+// The comparison decides most pairs from a quick look at both texts; it must
+// always agree with converting both.
+void check_numeric_order(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+    const double a = numeric_value(x);
+    const double b = numeric_value(y);
+    if (compare_numbers(x, y) != (a > b) - (a < b) || compare_numbers(y, x) != (b > a) - (b < a))
+        broken("the numeric comparison disagrees with the two values");
+}
+
+// Neighbouring cells of every column, and each cell against its column's
+// first: the pairs the sort meets, and more.
+void check_numeric_orders(const ColumnTable& t)
+{
+    const int rows = t.row_count < MAX_ROWS ? t.row_count : MAX_ROWS;
+    for (const auto& column : t.cells) {
+        for (int i = 0; i < rows; ++i) {
+            check_numeric_order(column[0], column[i]);
+            if (i + 1 < rows)
+                check_numeric_order(column[i], column[i + 1]);
+        }
+    }
 }
 
 }  // namespace
@@ -65,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 broken("a cell without its terminator");
         }
     }
+    check_numeric_orders(table);
     if (outcome.stop != ReadStop::end_of_data || header_problem(table) != HeaderProblem::none) {
         // The real run ends here; the sort must still stay inside the table.
         sort_table(table);

@@ -7,29 +7,29 @@
 
 // Numeric keys are read from the texts at every comparison: the cells stay
 // the only state.
-bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char* x, const char* y)
+bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
-    const bool increasing = direction == SortDirection::increasing;
-    if (kind == ColumnKind::alphabetic) {
-        const int order = compare_text(x, y);
-        return increasing ? order > 0 : order < 0;
-    }
-    const double vx = numeric_value(x);
-    const double vy = numeric_value(y);
-    return increasing ? vx > vy : vx < vy;
+    const int order = kind == ColumnKind::alphabetic ? compare_text(x, y) : compare_numbers(x, y);
+    return direction == SortDirection::increasing ? order > 0 : order < 0;
 }
 
+// Both cells are read before either is written, so that the two copies can
+// stay in registers.
 void swap_cells(char* x, char* y)
 {
-    char scratch[CELL_SIZE];
-    std::memcpy(scratch, x, CELL_SIZE);
-    std::memcpy(x, y, CELL_SIZE);
-    std::memcpy(y, scratch, CELL_SIZE);
+    char from_x[CELL_SIZE];
+    char from_y[CELL_SIZE];
+    std::memcpy(from_x, x, CELL_SIZE);
+    std::memcpy(from_y, y, CELL_SIZE);
+    std::memcpy(x, from_y, CELL_SIZE);
+    std::memcpy(y, from_x, CELL_SIZE);
 }
 
 void swap_rows(ColumnTable& table, int i, int j)
 {
-    for (int column = 0; column < stored_columns(table); ++column)
+    // The cells' bytes could alias the count, so it is read once.
+    const int columns = stored_columns(table);
+    for (int column = 0; column < columns; ++column)
         swap_cells(table.cells[column][i], table.cells[column][j]);
 }
 

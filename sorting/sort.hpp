@@ -8,9 +8,11 @@
 int compare_text(const char* a, const char* b);
 
 // Whether the keys `x` and `y` of neighbouring rows, in this order, are out
-// of order for a column of `kind` sorted in `direction`. Equal keys never
-// are, which keeps the sort stable.
-bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char* x, const char* y);
+// of order for a column of `kind` sorted in `direction`: numeric keys by the
+// values numeric_value gives them, read afresh at every call. Equal keys
+// never are, which keeps the sort stable.
+bool keys_out_of_order(
+    ColumnKind kind, SortDirection direction, const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 
 // Sorts the rows of `table` on its sort column, by the column's kind and the
 // table's direction, after showing which sort it performs. Rows with equal

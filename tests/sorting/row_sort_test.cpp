@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -135,5 +137,48 @@ TEST(SortTable, DoesNothingWithoutAStoredSortColumn)
         table->sort_column = static_cast<std::int16_t>(c.sort_column);
         EXPECT_EQ(sorted_with_announcement(*table), "") << c.column_count << ", " << c.sort_column;
         EXPECT_EQ(column(*table, 1), (std::vector<std::string>{"b", "a"}));
+    }
+}
+
+// Numeric tables whose keys lie close together, in many notations, sorted
+// against a stable sort that converts both keys with numeric_value at every
+// comparison: the same rows must come out in the same order.
+TEST(SortTable, SortsNumbersAsTwoConversionsWould)
+{
+    std::mt19937_64 random(8);
+    char text[64];
+    for (int round = 0; round < 300; ++round) {
+        const double centre
+            = std::ldexp(1.0 + static_cast<double>(random() % 1000) / 1000, static_cast<int>(random() % 2000) - 1000);
+        std::vector<std::string> keys;
+        const int rows = std::uniform_int_distribution<int>(0, MAX_ROWS)(random);
+        for (int i = 0; i < rows; ++i) {
+            double value = centre;
+            for (int step = static_cast<int>(random() % 4); step > 0; --step)
+                value = std::nextafter(value, random() % 2 ? 0.0 : 1e308);
+            const int digits = 8 + static_cast<int>(random() % 14);
+            std::snprintf(
+                text, sizeof text, random() % 2 ? "%.*e" : "%.*E", digits, random() % 5 == 0 ? -value : value);
+            std::string key = text;
+            if (random() % 4 == 0)
+                key[key.find_first_of("eE")] = 'D';
+            keys.push_back(key.substr(0, CELL_SIZE - 1));
+        }
+        const auto direction = random() % 2 ? SortDirection::increasing : SortDirection::decreasing;
+
+        std::vector<int> order(keys.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+            const double a = numeric_value(keys[x].c_str());
+            const double b = numeric_value(keys[y].c_str());
+            return direction == SortDirection::increasing ? a < b : a > b;
+        });
+
+        auto table = table_of(keys, ColumnKind::numeric, direction);
+        sorted_with_announcement(*table);
+        for (int row = 0; row < rows; ++row)
+            ASSERT_EQ(std::string(table->cells[1][row]), std::to_string(order[row]))
+                << "round " << round << " row " << row;
     }
 }

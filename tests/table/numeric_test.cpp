@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "table/numeric.hpp"
 
@@ -96,5 +102,204 @@ TEST(NumericValue, MatchesStrtodOnRandomDecimals)
         const std::string d_form = text + (exponent.empty() ? "" : "D" + exponent);
         ASSERT_EQ(numeric_value(e_form.c_str()), expected) << e_form;
         ASSERT_EQ(numeric_value(d_form.c_str()), expected) << d_form;
+    }
+}
+
+namespace {
+
+struct Cell {
+    char text[CELL_SIZE];
+};
+
+Cell cell_of(const std::string& text)
+{
+    Cell cell{};
+    EXPECT_LT(text.size(), sizeof cell.text) << text;
+    std::memcpy(cell.text, text.data(), std::min(text.size(), sizeof cell.text - 1));
+    return cell;
+}
+
+int compared(const std::string& x, const std::string& y)
+{
+    const Cell a = cell_of(x);
+    const Cell b = cell_of(y);
+    return std::clamp(compare_numbers(a.text, b.text), -1, 1);
+}
+
+// An independent reading of the grammar: the C++ library's from_chars, which
+// knows no white space, sign or D, and strtod where from_chars reports a
+// value out of range (strtod then gives an infinity or a zero).
+double reference_value(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::string rest = text.substr(i);
+    const auto digit = [&](std::size_t at) { return at < rest.size() && rest[at] >= '0' && rest[at] <= '9'; };
+    if (!digit(0) && !(rest.size() > 1 && rest[0] == '.' && digit(1)))
+        return 0.0;
+    std::size_t end = 0;
+    while (digit(end))
+        ++end;
+    if (end < rest.size() && rest[end] == '.') {
+        ++end;
+        while (digit(end))
+            ++end;
+    }
+    if (end < rest.size() && (rest[end] == 'd' || rest[end] == 'D'))
+        rest[end] = 'e';
+    double value = 0;
+    const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    if (result.ec == std::errc::result_out_of_range)
+        value = std::strtod(rest.c_str(), nullptr);
+    return negative ? -value : value;
+}
+
+int reference_order(const std::string& x, const std::string& y)
+{
+    const double a = reference_value(x);
+    const double b = reference_value(y);
+    return (a > b) - (a < b);
+}
+
+struct PairCase {
+    const char* x;
+    const char* y;
+    int order;
+    const char* catches;
+};
+
+const PairCase PAIR_CASES[] = {
+    {"7.5", "7.50", 0, "a trailing zero taken as a digit of value"},
+    {"7.5", "75e-1", 0, "an exponent not moving the point"},
+    {"7.5", "0.75D1", 0, "a leading zero or a D exponent misplacing the point"},
+    {"7.5", "+7.5", 0, "a plus sign changing the value"},
+    {" \t7.5", "7.5000000000000000000000000", 0, "zeros past the kept digits taken for dropped digits"},
+    {"000123.4500", "123.45", 0, "leading zeros counted as significant"},
+    {"0.000001234", "1.234e-6", 0, "zeros after the point not lowering the order"},
+    {"0.1", "0.10000000000000001", 0, "texts of one double ordered as decimals"},
+    {"0.1", "0.10000000000000002", -1, "17 digits reaching the next double ignored"},
+    {"1.0000000000000002", "1", 1, "the double after 1 taken as 1"},
+    {"1.00000000000000010", "1.00000000000000011", 0, "two texts within one rounding interval told apart"},
+    {"1.000000000000000111022", "1.000000000000000111023", -1, "texts either side of a halfway point, 22 digits"},
+    {"1.000000000000000222044605", "1.000000000000000222044604", 0, "25 digits of one double told apart"},
+    {"1.000000000000000111022302", "1.000000000000000111022303", -1, "texts either side of a halfway point, 25 digits"},
+    {"9007199254740993", "9007199254740992.9999", 0, "a halfway point not rounded to even"},
+    {"9007199254740993", "9007199254740993.0001", -1, "a halfway point and the text just above it, 20th digit"},
+    {"9007199254740992.9999999999", "9007199254740993.000000001", -1, "halfway neighbours written with 26 digits"},
+    {"9.9999999999999999e5", "1e6", 0, "a value rounding up into the next power of ten"},
+    {"9.99999999e5", "1e6", -1, "a value just below a power of ten taken as equal to it"},
+    {"99999999.99", "100000000", -1, "eight nines and dropped digits against the next power of ten"},
+    {"1.23456789", "1.23456788", 1, "a difference past the eighth digit lost"},
+    {"1.23456781", "1.2345679", -1, "a difference in the eighth digit beside dropped digits lost"},
+    {"1.2345678999999999999", "1.2345679", 0, "eight-digit neighbours with dropped digits taken as ordered"},
+    {"12345678901234567890123456789", "12345678901234567890123456788", 0, "29 digits of one double told apart"},
+    {"-0", "0", 0, "zeros of two signs ordered"},
+    {"-0.0", "0e999999", 0, "a zero with a huge exponent taken as overflow"},
+    {"-1e-400", "1e-400", 0, "underflows to zeros of two signs ordered"},
+    {"4e-320", "4.0000000001e-320", 0, "denormals read with more precision than they have"},
+    {"4e-320", "5e-320", -1, "denormals taken as zero"},
+    {"2.2250738585072011e-308", "2.2250738585072014e-308", -1, "the last denormal and the first normal double"},
+    {"1e-310", "0", 1, "a denormal taken as zero"},
+    {"1e400", "2e400", 0, "two overflows to infinity ordered"},
+    {"-1e400", "-5e309", 0, "two overflows to minus infinity ordered"},
+    {"1e400", "-1e400", 1, "infinities of two signs taken as equal"},
+    {"1.7976931348623157e308", "1.7976931348623158e308", 0, "texts of the largest double told apart"},
+    {"1.7976931348623159e308", "1e400", 0, "a text rounding to infinity taken as finite"},
+    {"1.7976931348623157e308", "1e400", -1, "the largest double taken as infinity"},
+    {"abc", "", 0, "a word and an empty text worth different"},
+    {"abc", "-0.0", 0, "a word not worth zero"},
+    {"x", "1e-300", -1, "a word worth more than a small number"},
+    {"", "-1e-300", 1, "an empty text worth less than a small negative number"},
+    {"-5", "3", -1, "the sign ignored"},
+    {"-5", "-3", -1, "negative magnitudes not reversed"},
+    {"-1e-300", "-1e-301", -1, "negative magnitudes of different orders not reversed"},
+    {"1.2.3", "1.2", 0, "a second point read"},
+    {"1e", "1", 0, "an exponent letter without digits read as an exponent"},
+    {"5.", "5", 0, "a trailing point misread"},
+    {".5", "0.5", 0, "a bare fraction misread"},
+    {"1e0000000000000000002", "100", 0, "an exponent longer than a word misread"},
+    {"1d3", "1000", 0, "a D exponent ignored"},
+    {"12 apples", "12", 0, "text after the number read"},
+};
+
+}  // namespace
+
+TEST(CompareNumbers, OrdersAdversarialPairsAsTheirDoubles)
+{
+    for (const PairCase& c : PAIR_CASES) {
+        EXPECT_EQ(reference_order(c.x, c.y), c.order) << c.x << " vs " << c.y << ": the table itself is wrong";
+        EXPECT_EQ(compared(c.x, c.y), c.order) << c.x << " vs " << c.y << ": " << c.catches;
+        EXPECT_EQ(compared(c.y, c.x), -c.order) << c.y << " vs " << c.x << ": " << c.catches << ", reversed";
+    }
+}
+
+// Random texts of the grammar's shapes, and random pairs within a rounding
+// interval or two of each other, against the reference.
+TEST(CompareNumbers, MatchesFromCharsOnRandomPairs)
+{
+    std::mt19937_64 random(20261222);
+    const auto digits = [&](int most) {
+        std::string s;
+        const int count = std::uniform_int_distribution<int>(0, most)(random);
+        for (int i = 0; i < count; ++i)
+            s += static_cast<char>('0' + random() % 10);
+        return s;
+    };
+    const auto random_text = [&] {
+        std::string text;
+        if (random() % 3 == 0)
+            text += random() % 2 ? '-' : '+';
+        text += digits(12);
+        if (random() % 2)
+            text += '.' + digits(12);
+        if (random() % 2) {
+            text += "eEdD"[random() % 4];
+            if (random() % 2)
+                text += random() % 2 ? '-' : '+';
+            text += digits(3);
+        }
+        return text.substr(0, CELL_SIZE - 1);
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const std::string x = random_text();
+        const std::string y = random() % 4 == 0 ? x.substr(0, x.size() / 2) + random_text() : random_text();
+        const std::string y_cut = y.substr(0, CELL_SIZE - 1);
+        ASSERT_EQ(compared(x, y_cut), reference_order(x, y_cut)) << x << " vs " << y_cut;
+    }
+
+    // Near ties: neighbouring doubles and the midpoints between them, written
+    // with 16 to 25 significant digits, so that they agree in most digits.
+    char text[64];
+    const auto written = [&](long double value, int digits_after_point) {
+        std::snprintf(text, sizeof text, "%.*Le", digits_after_point, value);
+        return std::string(text);
+    };
+    for (int i = 0; i < 100000; ++i) {
+        double value = 0;
+        if (i % 2 == 0) {
+            const std::uint64_t bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value))
+                continue;
+        } else {
+            // Values near 1, which leave room for 25 digits in a cell.
+            value = std::ldexp(
+                1.0 + std::ldexp(static_cast<double>(random() >> 12), -52), static_cast<int>(random() % 7) - 3);
+        }
+        const double next = std::nextafter(value, INF);
+        const long double middle = (static_cast<long double>(value) + next) / 2;
+        const long double candidates[]
+            = {value, next, middle, std::nextafter(middle, -INF), std::nextafter(middle, INF)};
+        const auto pick = [&] { return candidates[random() % std::size(candidates)]; };
+        // At most 29 characters: a sign, 22 digits, a point and an
+        // exponent such as e-308, or 24 digits and e+00.
+        const int most = i % 2 == 0 ? 7 : 9;
+        const std::string x = written(pick(), 15 + static_cast<int>(random() % most));
+        const std::string y = written(pick(), 15 + static_cast<int>(random() % most));
+        ASSERT_EQ(compared(x, y), reference_order(x, y)) << x << " vs " << y;
     }
 }
