@@ -1,8 +1,9 @@
-// The helpers g++ calls for 64-bit division on a 32-bit target. The
-// compiler's own support library is 32-bit code, which a 16-bit segment
-// would decode as other instructions, so these stand in for it.
+// The helpers g++ calls for 64-bit division and bit counts on a 32-bit
+// target. The compiler's own support library is 32-bit code, which a 16-bit
+// segment would decode as other instructions, so these stand in for it.
 #include <cstdint>
 
+#include "dos/bits.hpp"
 #include "dos/divide.hpp"
 
 // The names are the compiler's, reserved to it on purpose.
@@ -37,6 +38,8 @@ std::int64_t __moddi3(std::int64_t dividend, std::int64_t divisor)
 {
     return dos::divide_signed(dividend, divisor).remainder;
 }
+
+int __ctzdi2(std::uint64_t value) { return dos::trailing_zeros(value); }
 
 }  // extern "C"
 
