@@ -223,6 +223,17 @@ const PairCase PAIR_CASES[] = {
     {".5", "0.5", 0, "a bare fraction misread"},
     {"1e0000000000000000002", "100", 0, "an exponent longer than a word misread"},
     {"1d3", "1000", 0, "a D exponent ignored"},
+    {"1.5e+05", "150000", 0, "a two-digit exponent misread"},
+    {"1.5E-05", "0.000015", 0, "the sign of a two-digit exponent ignored"},
+    {"1.5d-05", "1.5e-5", 0, "a two-digit D exponent misread"},
+    {"1.5e+050", "1.5e50", 0, "a third exponent digit ignored"},
+    {"1.5e+5", "150000", 0, "a one-digit exponent misread"},
+    {"1.5e,05", "1.5", 0, "the byte between the signs taken as a sign"},
+    {"1.5e)05", "1.5", 0, "the byte two before + taken as a sign"},
+    {"1.5e/05", "1.5", 0, "the byte two after - taken as a sign"},
+    {"1.5f+05", "1.5", 0, "a letter beside E taken as an exponent letter"},
+    {"-1.2345678901234567890123e+05", "-123456.78901234567890123", 0, "the exponent at the end of a full cell misread"},
+    {"1.234567890123456789012345e+0", "1.234567890123456789012345", 0, "a fraction longer than three words misread"},
     {"12 apples", "12", 0, "text after the number read"},
 };
 
