@@ -219,8 +219,8 @@ const char* skip_leading_zeros(const char* p, const char*& point)
         && static_cast<unsigned char>(p[4] - '0') > 9;
     if (!found)
         return 0;
-    const long exponent = static_cast<long>((digits & 0xFF) * 10 + (digits >> 8));
-    return (word & MINUS_BIT) != 0 ? -exponent : exponent;
+    const std::uint32_t exponent = (digits & 0xFF) * 10 + (digits >> 8);
+    return (word & MINUS_BIT) != 0 ? -static_cast<long>(exponent) : static_cast<long>(exponent);
 }
 
 // Reads the number at `text` when it has the shape long numbers most often
