@@ -219,7 +219,9 @@ const char* skip_leading_zeros(const char* p, const char*& point)
         && static_cast<unsigned char>(p[4] - '0') > 9;
     if (!found)
         return 0;
-    const std::uint32_t exponent = (digits & 0xFF) * 10 + (digits >> 8);
+    // One multiplication puts ten times the first digit plus the second in
+    // the second byte; at most 99, it carries into no other.
+    const std::uint32_t exponent = ((digits * 0xA01U) >> 8) & 0xFFU;
     return (word & MINUS_BIT) != 0 ? -static_cast<long>(exponent) : static_cast<long>(exponent);
 }
 
