@@ -186,14 +186,14 @@ const char* skip_leading_zeros(const char* p, const char*& point)
         const long exponent = (q[0] - '0') * 10 + (q[1] - '0');
         return negative ? -exponent : exponent;
     }
+    // Past the cap the value is out of range whatever digits follow. A
+    // loop rather than a call to read_exponent, which costs the comparison
+    // that reads exponents in place fewer instructions.
     auto digit = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
     long exponent = 0;
-    for (int i = 0; digit < 10; digit = static_cast<unsigned>(static_cast<unsigned char>(*++q)) - '0') {
-        if (++i > 7) {
-            read_exponent(p, exponent);
-            return exponent;
-        }
-        exponent = exponent * 10 + static_cast<long>(digit);
+    for (; digit < 10; digit = static_cast<unsigned>(static_cast<unsigned char>(*++q)) - '0') {
+        if (exponent < EXPONENT_CAP)
+            exponent = exponent * 10 + static_cast<long>(digit);
     }
     return negative ? -exponent : exponent;
 }
