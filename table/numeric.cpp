@@ -135,8 +135,9 @@ std::uint64_t low_bytes(int count) { return (std::uint64_t{1} << (8 * count)) - 
 
 // The eight-digit number that the digit values of `values` write, the first
 // the most significant: neighbouring digits, pairs and quads are joined, each
-// sum within its own lane.
-std::uint32_t eight_digits(std::uint64_t v)
+// sum within its own lane. Only the double fast path uses it, which a build
+// that evaluates doubles in wider precision leaves out.
+[[maybe_unused]] std::uint32_t eight_digits(std::uint64_t v)
 {
     v = ((v * 10) + (v >> 8)) & 0x00FF00FF00FF00FFU;
     v = ((v * 100) + (v >> 16)) & 0x0000FFFF0000FFFFU;
