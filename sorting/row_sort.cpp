@@ -5,12 +5,22 @@
 
 #include "table/numeric.hpp"
 
+namespace {
+
+// Whether the comparison's `order` of two neighbours means that they are out
+// of order for `direction`.
+bool puts_out_of_order(SortDirection direction, int order)
+{
+    return direction == SortDirection::increasing ? order > 0 : order < 0;
+}
+
+}  // namespace
+
 // Numeric keys are read from the texts at every comparison: the cells stay
 // the only state.
 bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
-    const int order = kind == ColumnKind::alphabetic ? compare_text(x, y) : compare_numbers(x, y);
-    return direction == SortDirection::increasing ? order > 0 : order < 0;
+    return puts_out_of_order(direction, kind == ColumnKind::alphabetic ? compare_text(x, y) : compare_numbers(x, y));
 }
 
 // Both cells are read before either is written, so that the two copies can
@@ -33,6 +43,29 @@ void swap_rows(ColumnTable& table, int i, int j)
         swap_cells(table.cells[column][i], table.cells[column][j]);
 }
 
+namespace {
+
+// One loop for each kind of column, so that no comparison asks which kind
+// it is.
+template <typename Compare>
+void bubble_passes(ColumnTable& table, int column, int rows, SortDirection direction, Compare compare)
+{
+    const auto& keys = table.cells[column];
+    // Passes are not shortened: at most 200 rows, and each pass runs over
+    // the whole table until one exchanges nothing.
+    for (bool exchanged = true; exchanged;) {
+        exchanged = false;
+        for (int i = 0; i + 1 < rows; ++i) {
+            if (puts_out_of_order(direction, compare(keys[i], keys[i + 1]))) {
+                swap_rows(table, i, i + 1);
+                exchanged = true;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void sort_table(ColumnTable& table)
 {
     const int column = table.sort_column - 1;
@@ -44,16 +77,8 @@ void sort_table(ColumnTable& table)
         kind == ColumnKind::alphabetic ? "alphabetic" : "numeric", table.sort_column);
 
     const int rows = table.row_count < MAX_ROWS ? table.row_count : MAX_ROWS;
-    const auto& keys = table.cells[column];
-    // Passes are not shortened: at most 200 rows, and each pass runs over
-    // the whole table until one exchanges nothing.
-    for (bool exchanged = true; exchanged;) {
-        exchanged = false;
-        for (int i = 0; i + 1 < rows; ++i) {
-            if (keys_out_of_order(kind, direction, keys[i], keys[i + 1])) {
-                swap_rows(table, i, i + 1);
-                exchanged = true;
-            }
-        }
-    }
+    if (kind == ColumnKind::alphabetic)
+        bubble_passes(table, column, rows, direction, compare_text);
+    else
+        bubble_passes(table, column, rows, direction, compare_numbers);
 }

@@ -83,6 +83,14 @@ struct DecimalScan {
 };
 
 constexpr int KEPT_DIGITS = 8;
+
+// The orders whose values the comparison below can order from their scans
+// alone: 10^-307 to 10^308, where doubles are normal and finite.
+constexpr long LOWEST_ORDER = -306;  // m of 10^-307
+constexpr long HIGHEST_ORDER = 308;  // m of 10^308
+
+bool in_safe_range(const DecimalScan& scan) { return scan.order >= LOWEST_ORDER && scan.order <= HIGHEST_ORDER; }
+
 constexpr std::uint64_t BYTES = 0x0101010101010101U;
 constexpr std::uint64_t ZEROS = '0' * BYTES;
 
@@ -127,8 +135,9 @@ std::uint64_t low_bytes(int count) { return (std::uint64_t{1} << (8 * count)) - 
 
 // The eight-digit number that the digit values of `values` write, the first
 // the most significant: neighbouring digits, pairs and quads are joined, each
-// sum within its own lane.
-std::uint32_t eight_digits(std::uint64_t v)
+// sum within its own lane. Only the double fast path uses it, which a build
+// that evaluates doubles in wider precision leaves out.
+[[maybe_unused]] std::uint32_t eight_digits(std::uint64_t v)
 {
     v = ((v * 10) + (v >> 8)) & 0x00FF00FF00FF00FFU;
     v = ((v * 100) + (v >> 16)) & 0x0000FFFF0000FFFFU;
@@ -178,52 +187,94 @@ const char* skip_leading_zeros(const char* p, const char*& point)
         const long exponent = (q[0] - '0') * 10 + (q[1] - '0');
         return negative ? -exponent : exponent;
     }
+    // Past the cap the value is out of range whatever digits follow. A
+    // loop rather than a call to read_exponent, which costs the comparison
+    // that reads exponents in place fewer instructions.
     auto digit = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
     long exponent = 0;
-    for (int i = 0; digit < 10; digit = static_cast<unsigned>(static_cast<unsigned char>(*++q)) - '0') {
-        if (++i > 7) {
-            read_exponent(p, exponent);
-            return exponent;
-        }
-        exponent = exponent * 10 + static_cast<long>(digit);
+    for (; digit < 10; digit = static_cast<unsigned>(static_cast<unsigned char>(*++q)) - '0') {
+        if (exponent < EXPONENT_CAP)
+            exponent = exponent * 10 + static_cast<long>(digit);
     }
     return negative ? -exponent : exponent;
 }
 
+// The exponent at `p` when it has the shape most exponents have, a letter, a
+// sign and two digits, or 0 with `found` false for any other text. It reads
+// four bytes at `p` and a fifth only once those four are no terminator, so it
+// stays within any zero-terminated text that has room for four bytes at `p`.
+[[gnu::always_inline]] inline long short_exponent_at(const char* p, bool& found)
+{
+    std::uint32_t word = 0;
+    std::memcpy(&word, p, 4);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap32(word);
+    // The letter in either case, E or D, is D once the case bit and the bit
+    // that tells E from D are cleared; + and - then differ by 0x200 in the
+    // word, and - alone has the bit 0x400.
+    constexpr std::uint32_t E_PLUS = ('+' << 8) | 'D';
+    constexpr std::uint32_t MINUS_BIT = 0x400;
+    const std::uint32_t head = word & 0xFFDEU;
+    const std::uint32_t digits = (word >> 16) ^ 0x3030U;
+    found = ((head - E_PLUS) & ~0x200U) == 0 && (((digits + 0x7676U) | digits) & 0x8080U) == 0
+        && static_cast<unsigned char>(p[4] - '0') > 9;
+    if (!found)
+        return 0;
+    // One multiplication puts ten times the first digit plus the second in
+    // the second byte; at most 99, it carries into no other.
+    const std::uint32_t exponent = ((digits * 0xA01U) >> 8) & 0xFFU;
+    return (word & MINUS_BIT) != 0 ? -static_cast<long>(exponent) : static_cast<long>(exponent);
+}
+
 // Reads the number at `text` when it has the shape long numbers most often
-// have, a sign or none, one digit from 1 to 9, a point and more digits, and
-// a word read from where its fraction may end stays before `limit`. Then only
-// the end of the fraction is left to find. Digits past the eighth are taken
+// have, a sign or none, one digit from 1 to 9, a point and at most 23 more
+// digits, and a power of ten that keeps the value well inside the range of
+// doubles. Then only the end of the fraction is left to find, in at most
+// three words, all within the CELL_SIZE bytes at `text`: with a sign and
+// the point, the third ends 27 bytes in. Digits past the eighth are taken
 // as dropped without looking at them, which only sends a few more close
 // pairs to the full conversion. Returns false for any other text.
-[[gnu::always_inline]] inline bool scan_scientific(const char* text, const char* limit, DecimalScan& scan)
+[[gnu::always_inline]] inline bool scan_scientific(const char* text, DecimalScan& scan)
 {
+    static_assert(CELL_SIZE >= 1 + 2 + 3 * WORD);
     const char* p = text;
     const bool negative = *p == '-';
     p += *p == '-' || *p == '+' ? 1 : 0;
     if (*p < '1' || *p > '9' || p[1] != '.')
         return false;
-    const char* end = p + 2;
-    if (limit - end < WORD)
-        return false;
     // The first digit and the first seven of the fraction are the kept ones.
-    std::uint64_t more = word_values(end);
-    const std::uint64_t values = static_cast<unsigned>(*p - '0') | (more << 8);
-    for (;;) {
-        const std::uint64_t others = non_digits(more);
-        if (others != 0) {
-            end += std::countr_zero(others) / 8;
-            break;
-        }
+    const std::uint64_t more = word_values(p + 2);
+    std::uint64_t values = static_cast<unsigned>(*p - '0') | (more << 8);
+    std::uint64_t others = non_digits(more);
+    const char* end = p + 2;
+    if (others != 0) {
+        // The bytes up to the lowest set bit of `others` are the kept digits
+        // and the top bit of the one after them, which is a zero.
+        const std::uint64_t last = others & (0 - others);
+        values &= (last << 1) - 1;
+        scan.dropped = false;
+    } else {
+        scan.dropped = true;
         end += WORD;
-        if (limit - end < WORD)
-            return false;
-        more = word_values(end);
+        others = non_digits(word_values(end));
+        if (others == 0) {
+            end += WORD;
+            others = non_digits(word_values(end));
+            if (others == 0)
+                return false;
+        }
     }
-    const auto kept = static_cast<int>(end - p - 1);
-    scan.digits = kept < KEPT_DIGITS ? values & low_bytes(kept) : values;
-    scan.dropped = kept > KEPT_DIGITS;
-    scan.order = 1 + exponent_at(end);
+    end += std::countr_zero(others) / 8;
+    scan.digits = values;
+    bool found = false;
+    scan.order = 1 + short_exponent_at(end, found);
+    // Two digits of exponent keep the value in range; the comparison of
+    // these scans counts on that.
+    if (!found) {
+        scan.order = 1 + exponent_at(end);
+        if (!in_safe_range(scan))
+            return false;
+    }
     scan.negative = negative;
     scan.mantissa = p;
     return true;
@@ -365,8 +416,6 @@ double long_value(const char* text)
 // else, and every pair the gap does not settle, goes to the full conversion
 // of both texts. All of it is integer arithmetic with no division, which
 // costs about the same on every machine this runs on.
-constexpr long LOWEST_ORDER = -306;  // m of 10^-307
-constexpr long HIGHEST_ORDER = 308;  // m of 10^308
 constexpr std::uint64_t ALL_NINES = 9 * BYTES;
 
 // The answer when the scans do not settle it.
@@ -413,7 +462,16 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
     return !a.dropped && !b.dropped ? 0 : UNDECIDED;
 }
 
-bool in_safe_range(const DecimalScan& scan) { return scan.order >= LOWEST_ORDER && scan.order <= HIGHEST_ORDER; }
+// The order of two scans of nonzero values within the safe range.
+[[gnu::always_inline]] inline int order_of_numbers(const DecimalScan& a, const DecimalScan& b)
+{
+    if (a.negative != b.negative)
+        return a.negative ? -1 : 1;
+    const int order = order_of_magnitudes(a, b);
+    if (order == UNDECIDED)
+        return order;
+    return a.negative ? -order : order;
+}
 
 [[gnu::always_inline]] inline int order_of_scans(const DecimalScan& a, const DecimalScan& b)
 {
@@ -425,12 +483,9 @@ bool in_safe_range(const DecimalScan& scan) { return scan.order >= LOWEST_ORDER 
         return UNDECIDED;
     if (a_zero)
         return b.negative ? 1 : -1;
-    if (b_zero || a.negative != b.negative)
+    if (b_zero)
         return a.negative ? -1 : 1;
-    const int order = order_of_magnitudes(a, b);
-    if (order == UNDECIDED)
-        return order;
-    return a.negative ? -order : order;
+    return order_of_numbers(a, b);
 }
 
 // The comparison of any two cells: read from copies with room after them,
@@ -443,9 +498,9 @@ bool in_safe_range(const DecimalScan& scan) { return scan.order >= LOWEST_ORDER 
     std::memcpy(wy, y, CELL_SIZE);
     DecimalScan a{};
     DecimalScan b{};
-    if (!scan_scientific(wx, wx + WINDOW, a))
+    if (!scan_scientific(wx, a))
         a = scan_decimal(wx);
-    if (!scan_scientific(wy, wy + WINDOW, b))
+    if (!scan_scientific(wy, b))
         b = scan_decimal(wy);
     const int order = order_of_scans(a, b);
     if (order != UNDECIDED)
@@ -469,7 +524,7 @@ double numeric_value(const char* text)
     char window[WINDOW] = {};
     std::memcpy(window, text, length + 1);
     DecimalScan scan{};
-    if (!scan_scientific(window, window + WINDOW, scan))
+    if (!scan_scientific(window, scan))
         scan = scan_decimal(window);
     return value_of(scan);
 }
@@ -479,8 +534,8 @@ int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
     // Most keys are read in place, and most pairs are settled by that.
     DecimalScan a{};
     DecimalScan b{};
-    if (scan_scientific(x, x + CELL_SIZE, a) && scan_scientific(y, y + CELL_SIZE, b)) {
-        const int order = order_of_scans(a, b);
+    if (scan_scientific(x, a) && scan_scientific(y, b)) {
+        const int order = order_of_numbers(a, b);
         if (order != UNDECIDED)
             return order;
     }
