@@ -4,6 +4,7 @@
 #include <string>
 
 #include "driver/report_file.hpp"
+#include "tests/scratch_file.hpp"
 #include "tests/table/table_fixture.hpp"
 
 namespace {
@@ -12,7 +13,8 @@ namespace {
 std::string report_of(const std::string& text, bool* written = nullptr)
 {
     ReadText read(text);
-    std::FILE* file = std::tmpfile();
+    const ScratchFile scratch;
+    std::FILE* file = scratch.stream;
     testing::internal::CaptureStdout();
     const bool ok = write_sorted_report(file, *read.table);
     testing::internal::GetCapturedStdout();
@@ -21,7 +23,6 @@ std::string report_of(const std::string& text, bool* written = nullptr)
     std::string report(static_cast<std::size_t>(std::ftell(file)), '\0');
     std::rewind(file);
     report.resize(std::fread(report.data(), 1, report.size(), file));
-    std::fclose(file);
     return report;
 }
 
@@ -41,12 +42,11 @@ TEST(WriteRows, EveryCellFollowedByAComma)
     };
     for (const auto& c : cases) {
         const ReadText read(std::string(c.header) + c.line + "\n");
-        std::FILE* file = std::tmpfile();
-        write_rows(file, *read.table);
+        const ScratchFile scratch;
+        write_rows(scratch.stream, *read.table);
         char row[64] = {};
-        std::rewind(file);
-        std::fread(row, 1, sizeof row - 1, file);
-        std::fclose(file);
+        std::rewind(scratch.stream);
+        std::fread(row, 1, sizeof row - 1, scratch.stream);
         EXPECT_STREQ(row, c.row) << c.line;
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "table/data_file.hpp"
+#include "tests/scratch_file.hpp"
 
 struct ReadText {
     std::unique_ptr<ColumnTable> table = std::make_unique<ColumnTable>();
@@ -12,11 +13,10 @@ struct ReadText {
 
     explicit ReadText(const std::string& text)
     {
-        std::FILE* stream = std::tmpfile();
-        std::fwrite(text.data(), 1, text.size(), stream);
-        std::rewind(stream);
-        outcome = read_table(stream, *table);
-        std::fclose(stream);
+        const ScratchFile file;
+        std::fwrite(text.data(), 1, text.size(), file.stream);
+        std::rewind(file.stream);
+        outcome = read_table(file.stream, *table);
     }
 
     int rows() const { return table->row_count; }
