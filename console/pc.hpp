@@ -18,6 +18,9 @@ void set_text_colour(int colour);
 // at the top-left corner.
 void clear_screen();
 
+// The timer's input clock, which its channels divide.
+inline constexpr std::int32_t TIMER_CLOCK_HZ = 1193180;
+
 // The ports of the timer's channel 2 and of the speaker gate, which the
 // tone programs.
 inline constexpr std::uint16_t TIMER_CHANNEL_2 = 0x42;

@@ -17,7 +17,6 @@ constexpr std::uint16_t TIMER_CHANNEL_0 = 0x40;
 // Read-back: latch the status and the count of channel 0.
 constexpr std::uint8_t READ_BACK_CHANNEL_0 = 0xC2;
 constexpr std::uint8_t OUTPUT_HIGH = 0x80;
-constexpr std::uint32_t TIMER_CLOCK_HZ = 1193182;
 constexpr std::uint32_t CLOCKS_PER_TICK = 65536;
 // The BIOS starts its count again at midnight.
 constexpr std::uint32_t TICKS_PER_DAY = 0x1800B0;

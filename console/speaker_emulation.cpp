@@ -7,7 +7,6 @@ namespace {
 constexpr std::uint8_t SELECT_CHANNEL_2 = 0x80;
 constexpr std::uint8_t CHANNEL_SELECT_MASK = 0xC0;
 constexpr std::uint8_t OPEN_BUS = 0xFF;
-constexpr std::int32_t TIMER_CLOCK_HZ = 1193180;
 
 bool gate_open(std::uint8_t gate) { return (gate & SPEAKER_ON_BITS) == SPEAKER_ON_BITS; }
 

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr std::int32_t TIMER_CLOCK_HZ = 1193180;
 // Channel 2, low byte then high byte, mode 3 (square wave), binary counting.
 constexpr std::uint8_t CHANNEL_2_SQUARE_WAVE = 0xB6;
 
