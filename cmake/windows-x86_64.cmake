@@ -5,6 +5,10 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
+find_program(MINGW_CXX x86_64-w64-mingw32-g++-posix)
+if(NOT MINGW_CXX)
+    message(FATAL_ERROR "No MinGW-w64 compiler was found: install the Debian package g++-mingw-w64-x86-64-posix.")
+endif()
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
