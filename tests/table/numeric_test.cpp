@@ -196,6 +196,8 @@ const PairCase PAIR_CASES[] = {
     {"1.23456789", "1.23456788", 1, "a difference past the eighth digit lost"},
     {"1.23456781", "1.2345679", -1, "a difference in the eighth digit beside dropped digits lost"},
     {"1.2345678999999999999", "1.2345679", 0, "eight-digit neighbours with dropped digits taken as ordered"},
+    {"0.29999999999999999", "0.3", 0, "0.3 written with 17 digits, the kept ones ending in nines, taken as below it"},
+    {"1.2399999999999999999", "1.24", 0, "kept digits ending in nines, read in place, taken as below the next number"},
     {"12345678901234567890123456789", "12345678901234567890123456788", 0, "29 digits of one double told apart"},
     {"-0", "0", 0, "zeros of two signs ordered"},
     {"-0.0", "0e999999", 0, "a zero with a huge exponent taken as overflow"},
