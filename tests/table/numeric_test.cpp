@@ -59,6 +59,9 @@ const NumberCase NUMBER_CASES[] = {
     {"9007199254740993.0000000001", 9007199254740994.0, "digits past a halfway point ignored"},
     {"1/2", 1.0, "'/', the byte before 0, taken as a digit"},
     {"12:30", 12.0, "':', the byte after 9, taken as a digit"},
+    {"1e/5", 1.0, "'/', the byte before 0, taken as an exponent digit"},
+    {":.5", 0.0, "':', the byte after 9, taken as a number's first digit"},
+    {"123456789F2", 123456789.0, "'F' taken as an exponent letter where more digits than are kept are read"},
 };
 
 }  // namespace
