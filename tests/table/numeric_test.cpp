@@ -210,6 +210,7 @@ const PairCase PAIR_CASES[] = {
     {"2.2250738585072011e-308", "2.2250738585072014e-308", -1, "the last denormal and the first normal double"},
     {"1e-310", "0", 1, "a denormal taken as zero"},
     {"1e400", "2e400", 0, "two overflows to infinity ordered"},
+    {"2e308", "3e308", 0, "overflows just past the largest double ordered"},
     {"-1e400", "-5e309", 0, "two overflows to minus infinity ordered"},
     {"1e400", "-1e400", 1, "infinities of two signs taken as equal"},
     {"1.7976931348623157e308", "1.7976931348623158e308", 0, "texts of the largest double told apart"},
