@@ -243,6 +243,7 @@ const PairCase PAIR_CASES[] = {
     {"-1.5e-99999999999999999999", "0", 0, "a vast negative exponent taken as large"},
     {"-1.2345678901234567890123e+05", "-123456.78901234567890123", 0, "the exponent at the end of a full cell misread"},
     {"1.234567890123456789012345e+0", "1.234567890123456789012345", 0, "a fraction longer than three words misread"},
+    {"1.2345678901234567890123456e5", "123456.78901234567890123456", 0, "the exponent after 25 fraction digits lost"},
     {"12 apples", "12", 0, "text after the number read"},
 };
 
