@@ -258,6 +258,29 @@ TEST(CompareNumbers, OrdersAdversarialPairsAsTheirDoubles)
     }
 }
 
+// Every pair of bytes after the letter, in a number read in place, where a
+// letter, a sign and two digits is the common shape, and in one that is not,
+// where the pair ends the text: only a sign and digits are the exponent's.
+TEST(CompareNumbers, ReadsOnlyASignAndDigitsAfterAnExponentLetter)
+{
+    const struct {
+        const char* mantissa;
+        const char* after_pair;
+    } shapes[] = {{"1.5", "5"}, {"1", ""}};
+    for (const auto& shape : shapes) {
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256; ++second) {
+                std::string x = std::string(shape.mantissa) + 'e' + static_cast<char>(first) + static_cast<char>(second)
+                    + shape.after_pair;
+                // A cell's text ends at its first zero byte.
+                x.resize(std::strlen(x.c_str()));
+                ASSERT_EQ(compared(x, shape.mantissa), reference_order(x, shape.mantissa)) << x;
+                ASSERT_EQ(numeric_value(x.c_str()), reference_value(x)) << x;
+            }
+        }
+    }
+}
+
 // Random texts of the grammar's shapes, and random pairs within a rounding
 // interval or two of each other, against the reference.
 TEST(CompareNumbers, MatchesFromCharsOnRandomPairs)
