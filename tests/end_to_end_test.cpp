@@ -136,4 +136,7 @@ TEST(Program, OnATerminalPaintsTheScreenAndRingsForAFailure)
     const std::string screen = "\x1b[0m\x1b[42m\x1b[93m\x1b[2J\x1b[H";
     EXPECT_EQ(run.output, screen + "MULTI-COLUMN SORTING\r\n\r\nFAILED TO OPEN DATA FILE: ZEPHRIN.DAT\r\n\a");
     EXPECT_EQ(run.status, 1);
+    // The bell rings as the tone starts; one held back until the program
+    // ends would ring after the tone's wait.
+    EXPECT_GE(run.ended_ms - run.last_output_ms, ALARM_MS / 2) << "the bell reached the terminal after the tone";
 }

@@ -38,6 +38,7 @@ TEST(FormatText, WritesTheProgramsConversions)
         {format("Number of data lines read = %d\n", 5), "Number of data lines read = 5\n", "text around a number"},
         {format("%d", 0), "0", "no digit for zero"},
         {format("%d", -42), "-42", "a lost minus sign"},
+        {format("%d", -1), "-1", "-1 taken as unsigned, the largest value of its width"},
         {format("%d", INT_MIN), "-2147483648", "negating the most negative int"},
         {format("%d", INT_MAX), "2147483647", "a digit lost at the top"},
         {format("%ld", LONG_MIN), LONG_MIN == INT_MIN ? "-2147483648" : "-9223372036854775808",

@@ -59,6 +59,9 @@ const NumberCase NUMBER_CASES[] = {
     {"9007199254740993.0000000001", 9007199254740994.0, "digits past a halfway point ignored"},
     {"1/2", 1.0, "'/', the byte before 0, taken as a digit"},
     {"12:30", 12.0, "':', the byte after 9, taken as a digit"},
+    {"1e/5", 1.0, "'/', the byte before 0, taken as an exponent digit"},
+    {":.5", 0.0, "':', the byte after 9, taken as a number's first digit"},
+    {"123456789F2", 123456789.0, "'F' taken as an exponent letter where more digits than are kept are read"},
 };
 
 }  // namespace
@@ -196,6 +199,8 @@ const PairCase PAIR_CASES[] = {
     {"1.23456789", "1.23456788", 1, "a difference past the eighth digit lost"},
     {"1.23456781", "1.2345679", -1, "a difference in the eighth digit beside dropped digits lost"},
     {"1.2345678999999999999", "1.2345679", 0, "eight-digit neighbours with dropped digits taken as ordered"},
+    {"0.29999999999999999", "0.3", 0, "0.3 written with 17 digits, the kept ones ending in nines, taken as below it"},
+    {"1.2399999999999999999", "1.24", 0, "kept digits ending in nines, read in place, taken as below the next number"},
     {"12345678901234567890123456789", "12345678901234567890123456788", 0, "29 digits of one double told apart"},
     {"-0", "0", 0, "zeros of two signs ordered"},
     {"-0.0", "0e999999", 0, "a zero with a huge exponent taken as overflow"},
@@ -205,6 +210,7 @@ const PairCase PAIR_CASES[] = {
     {"2.2250738585072011e-308", "2.2250738585072014e-308", -1, "the last denormal and the first normal double"},
     {"1e-310", "0", 1, "a denormal taken as zero"},
     {"1e400", "2e400", 0, "two overflows to infinity ordered"},
+    {"2e308", "3e308", 0, "overflows just past the largest double ordered"},
     {"-1e400", "-5e309", 0, "two overflows to minus infinity ordered"},
     {"1e400", "-1e400", 1, "infinities of two signs taken as equal"},
     {"1.7976931348623157e308", "1.7976931348623158e308", 0, "texts of the largest double told apart"},
@@ -237,6 +243,7 @@ const PairCase PAIR_CASES[] = {
     {"-1.5e-99999999999999999999", "0", 0, "a vast negative exponent taken as large"},
     {"-1.2345678901234567890123e+05", "-123456.78901234567890123", 0, "the exponent at the end of a full cell misread"},
     {"1.234567890123456789012345e+0", "1.234567890123456789012345", 0, "a fraction longer than three words misread"},
+    {"1.2345678901234567890123456e5", "123456.78901234567890123456", 0, "the exponent after 25 fraction digits lost"},
     {"12 apples", "12", 0, "text after the number read"},
 };
 
@@ -248,6 +255,29 @@ TEST(CompareNumbers, OrdersAdversarialPairsAsTheirDoubles)
         EXPECT_EQ(reference_order(c.x, c.y), c.order) << c.x << " vs " << c.y << ": the table itself is wrong";
         EXPECT_EQ(compared(c.x, c.y), c.order) << c.x << " vs " << c.y << ": " << c.catches;
         EXPECT_EQ(compared(c.y, c.x), -c.order) << c.y << " vs " << c.x << ": " << c.catches << ", reversed";
+    }
+}
+
+// Every pair of bytes after the letter, in a number read in place, where a
+// letter, a sign and two digits is the common shape, and in one that is not,
+// where the pair ends the text: only a sign and digits are the exponent's.
+TEST(CompareNumbers, ReadsOnlyASignAndDigitsAfterAnExponentLetter)
+{
+    const struct {
+        const char* mantissa;
+        const char* after_pair;
+    } shapes[] = {{"1.5", "5"}, {"1", ""}};
+    for (const auto& shape : shapes) {
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256; ++second) {
+                std::string x = std::string(shape.mantissa) + 'e' + static_cast<char>(first) + static_cast<char>(second)
+                    + shape.after_pair;
+                // A cell's text ends at its first zero byte.
+                x.resize(std::strlen(x.c_str()));
+                ASSERT_EQ(compared(x, shape.mantissa), reference_order(x, shape.mantissa)) << x;
+                ASSERT_EQ(numeric_value(x.c_str()), reference_value(x)) << x;
+            }
+        }
     }
 }
 

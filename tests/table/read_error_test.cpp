@@ -11,7 +11,8 @@
 
 namespace {
 
-// A stream that delivers `good` bytes of a text and then fails.
+// A stream that delivers the first `good` bytes of a text, at most all of
+// them, and then fails.
 struct FailingSource {
     std::string text;
     std::size_t good;
@@ -33,11 +34,25 @@ ssize_t failing_read(void* cookie, char* buffer, std::size_t size)
 
 TEST(DataFile, AReadErrorIsNotTheEndOfTheFile)
 {
-    FailingSource source{header(1) + "a\nb\nc\n", 30};
-    cookie_io_functions_t functions{failing_read, nullptr, nullptr, nullptr};
-    std::FILE* stream = fopencookie(&source, "r", functions);
-    ASSERT_NE(stream, nullptr);
-    ColumnTable table{};
-    EXPECT_EQ(read_table(stream, table).stop, ReadStop::read_error);
-    std::fclose(stream);
+    const std::string lines = header(1) + "a\nb\nc\n";
+    // A line's first 79 characters, which end in the end marker: a read
+    // error before the 80th leaves the piece unfinished.
+    const std::string marker = "ENDOFDATA";
+    const std::string marked = header(1) + std::string(LINE_PIECE - 1 - marker.size(), 'x') + marker;
+    const struct {
+        FailingSource source;
+        const char* catches;
+    } cases[] = {
+        {{lines, lines.size()}, "a read error taken as the end of the file"},
+        {{marked + "\n", marked.size()}, "a read error within a piece that holds the end marker taken as the end"},
+    };
+    for (const auto& c : cases) {
+        FailingSource source = c.source;
+        cookie_io_functions_t functions{failing_read, nullptr, nullptr, nullptr};
+        std::FILE* stream = fopencookie(&source, "r", functions);
+        ASSERT_NE(stream, nullptr);
+        ColumnTable table{};
+        EXPECT_EQ(read_table(stream, table).stop, ReadStop::read_error) << c.catches;
+        std::fclose(stream);
+    }
 }
