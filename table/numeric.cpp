@@ -44,6 +44,29 @@ const char* read_exponent(const char* p, long& exponent)
     return q;
 }
 
+// fast_float's conversion of the number at `first`. For a number of few
+// digits it multiplies by a power of ten. The x87 rounds that product to its
+// own 64 bits, and storing it rounds again to a double's 53, which can miss
+// the one correct rounding; at 53 bits it rounds once, as SSE2 does. The
+// precision is the thread's, so it is put back after the conversion, and the
+// value passes through both instructions so that it is computed between them.
+fast_float::from_chars_result convert(const char* first, const char* last, double& value)
+{
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+    constexpr std::uint16_t PRECISION_BITS = 0x0300;
+    constexpr std::uint16_t DOUBLE_PRECISION = 0x0200;
+    std::uint16_t saved = 0;
+    asm volatile("fnstcw %0" : "=m"(saved));
+    const auto rounding_once = static_cast<std::uint16_t>((saved & ~PRECISION_BITS) | DOUBLE_PRECISION);
+    asm volatile("fldcw %1" : "+m"(value) : "m"(rounding_once) : "memory");
+    const fast_float::from_chars_result result = fast_float::from_chars(first, last, value);
+    asm volatile("fldcw %1" : "+m"(value) : "m"(saved) : "memory");
+    return result;
+#else
+    return fast_float::from_chars(first, last, value);
+#endif
+}
+
 // The value of the unsigned number at `mantissa`, which begins with a digit,
 // or a point and a digit. fast_float reads the same grammar but for the
 // exponent letters D and d, finds the number's end itself, and gives an
@@ -51,7 +74,7 @@ const char* read_exponent(const char* p, long& exponent)
 double exact_value(const char* mantissa, const char* text_end)
 {
     double value = 0.0;
-    const fast_float::from_chars_result result = fast_float::from_chars(mantissa, text_end, value);
+    const fast_float::from_chars_result result = convert(mantissa, text_end, value);
     long exponent = 0;
     const char* end = read_exponent(result.ptr, exponent);
     if (end != result.ptr) {
@@ -61,7 +84,7 @@ double exact_value(const char* mantissa, const char* text_end)
         if (length <= COPY_SIZE) {
             std::memcpy(copy, mantissa, length);
             copy[result.ptr - mantissa] = 'e';
-            fast_float::from_chars(copy, copy + length, value);
+            convert(copy, copy + length, value);
         }
     }
     return value;

@@ -80,8 +80,13 @@ ProgramRun run_program(const ScratchDir& dir, bool on_terminal)
         dup2(writer, STDOUT_FILENO);
         close(reader);
         close(writer);
+        // A program built for another processor starts through the emulator
+        // the tests run under (ZEPHRIN_RUNNER: its words, each followed by a
+        // comma; empty for a native build), for the system may have no
+        // handler that would hand a foreign program to it.
+        const char* const command[] = {ZEPHRIN_RUNNER ZEPHRIN_PROGRAM, nullptr};
         if (chdir(dir.path.c_str()) == 0)
-            execl(ZEPHRIN_PROGRAM, ZEPHRIN_PROGRAM, static_cast<char*>(nullptr));
+            execvp(command[0], const_cast<char* const*>(command));
         _exit(127);
     }
     close(writer);

@@ -57,6 +57,7 @@ const NumberCase NUMBER_CASES[] = {
     {"0e999999", 0.0, "zero with a huge exponent taken as overflow"},
     {"9007199254740993", 9007199254740992.0, "rounding a halfway integer away from even"},
     {"9007199254740993.0000000001", 9007199254740994.0, "digits past a halfway point ignored"},
+    {"8501280680455709e5", 8501280680455709e5, "a product rounded to the x87's 64 bits, then again to 53"},
     {"1/2", 1.0, "'/', the byte before 0, taken as a digit"},
     {"12:30", 12.0, "':', the byte after 9, taken as a digit"},
     {"1e/5", 1.0, "'/', the byte before 0, taken as an exponent digit"},

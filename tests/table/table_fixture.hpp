@@ -26,7 +26,10 @@ struct ReadText {
 // A header for `columns` alphabetic columns, sorted increasing on column 1.
 inline std::string header(int columns)
 {
-    std::string text = "STARTOFDATA\n" + std::to_string(columns) + "\n";
+    // Appended, not "literal" + string: g++ 12 for i686 warns falsely of
+    // overlapping copies in that operator.
+    std::string text = "STARTOFDATA\n";
+    text += std::to_string(columns) + "\n";
     for (int i = 0; i < columns; ++i)
         text += "a\n";
     return text + "1\ni\n";
