@@ -5,9 +5,11 @@ OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
-/* The stack takes what the segment has left above the zeroed storage; the
-   program's deepest calls need under 1.5 KB. */
-MIN_STACK_SIZE = 2048;
+/* The stack takes what the segment has left above the zeroed storage. Its
+   deepest use, measured in DOSBox, is about 3.4 KB, in a numeric comparison
+   on fast_float's big-integer path; this leaves room above that for the
+   interrupt handlers, which run on the program's stack. */
+MIN_STACK_SIZE = 4096;
 
 SECTIONS
 {
