@@ -5,6 +5,7 @@
 // leaves a redirected output untouched.
 #include "console/pc.hpp"
 
+#include "console/clock_dos.hpp"
 #include "dos/bios.hpp"
 
 namespace {
@@ -12,34 +13,6 @@ namespace {
 // The attribute byte that the clear and all later text carry: background in
 // bits 4 to 6, text colour in bits 0 to 3, blinking (bit 7) off.
 std::uint8_t attribute = 0x07;
-
-constexpr std::uint16_t TIMER_CHANNEL_0 = 0x40;
-// Read-back: latch the status and the count of channel 0.
-constexpr std::uint8_t READ_BACK_CHANNEL_0 = 0xC2;
-constexpr std::uint8_t OUTPUT_HIGH = 0x80;
-constexpr std::uint32_t CLOCKS_PER_TICK = 65536;
-// The BIOS starts its count again at midnight.
-constexpr std::uint32_t TICKS_PER_DAY = 0x1800B0;
-
-std::uint32_t last_ticks;
-std::uint32_t days_passed;
-std::int32_t last_ms;
-
-// How far channel 0 is into the current tick, in timer clocks. The BIOS
-// runs it in mode 3, where the count falls by two twice a tick, the output
-// high for the first half and low for the second.
-std::uint32_t clocks_into_tick()
-{
-    write_port(TIMER_CONTROL, READ_BACK_CHANNEL_0);
-    const std::uint8_t status = read_port(TIMER_CHANNEL_0);
-    const std::uint8_t low = read_port(TIMER_CHANNEL_0);
-    const std::uint8_t high = read_port(TIMER_CHANNEL_0);
-    std::uint32_t count = static_cast<std::uint32_t>(high << 8 | low);
-    if (count == 0)
-        count = CLOCKS_PER_TICK;
-    const std::uint32_t into_half = (CLOCKS_PER_TICK - count) / 2;
-    return (status & OUTPUT_HIGH) != 0 ? into_half : CLOCKS_PER_TICK / 2 + into_half;
-}
 
 }  // namespace
 
@@ -72,28 +45,10 @@ void write_port(std::uint16_t port, std::uint8_t value) { asm volatile("outb %b0
 
 std::int32_t clock_ms()
 {
-    // The count and the position within the tick must belong together: if
-    // the tick changed while the timer was read, read both again.
-    std::uint32_t ticks = 0;
-    std::uint32_t clocks = 0;
-    do {
-        ticks = dos::bios_ticks();
-        clocks = clocks_into_tick();
-    } while (dos::bios_ticks() != ticks);
-    if (ticks < last_ticks)
-        ++days_passed;
-    last_ticks = ticks;
-
-    const std::uint64_t since_start
-        = (static_cast<std::uint64_t>(days_passed) * TICKS_PER_DAY + ticks - dos::bios_ticks_at_start())
-            * CLOCKS_PER_TICK
-        + clocks;
-    const auto ms = static_cast<std::int32_t>(since_start * 1000 / TIMER_CLOCK_HZ);
-    // A count latched just after it wrapped, before the BIOS has counted the
-    // new tick, reads as almost a tick too early; the clock never goes back.
-    if (ms > last_ms)
-        last_ms = ms;
-    return last_ms;
+    // The start-up code notes the tick count before main, and the first
+    // reading comes later.
+    static DosClock clock = clock_from(dos::bios_ticks_at_start());
+    return read_clock(clock);
 }
 
 bool is_directory(std::FILE*)

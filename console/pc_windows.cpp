@@ -85,6 +85,38 @@ std::int64_t performance_frequency() noexcept
     return frequency.QuadPart;
 }
 
+// What the wave output holds: nothing, a loop ready to start as the gate
+// opens, or a loop that plays.
+enum class Loop { none, ready, playing };
+Loop loop = Loop::none;
+std::int32_t playing_since = 0;
+
+void ready_loop()
+{
+    // The loop that plays may be the one about to be filled anew.
+    stop_wave_loop();
+    fill_square_wave(emulated_frequency(speaker.divisor));
+    ready_wave_loop(wave, WAVE_SAMPLE_RATE);
+    loop = Loop::ready;
+}
+
+// A device plays some way behind what it was given, and the cut when the
+// gate closes would take that lag out of the tone: so the loop plays on
+// until the device has played as long as the gate was open. A device whose
+// count stands still is cut after the longest lag one can have.
+constexpr std::int32_t LONGEST_LAG_MS = 500;
+
+void play_out(std::int32_t gate_open_ms)
+{
+    const std::int64_t wanted = std::int64_t{gate_open_ms} * WAVE_SAMPLE_RATE / 1000;
+    const std::int32_t closed = clock_ms();
+    for (;;) {
+        const int played = wave_loop_played();
+        if (played < 0 || played >= wanted || clock_ms() - closed >= LONGEST_LAG_MS)
+            return;
+    }
+}
+
 // The performance counter, not GetTickCount64: the tick count moves in
 // steps of about 16 ms, and a wait on it can end short of its length.
 const std::int64_t program_start = performance_counter();
@@ -143,17 +175,27 @@ std::uint8_t read_port(std::uint16_t port) { return read_emulated_port(speaker, 
 
 void write_port(std::uint16_t port, std::uint8_t value)
 {
-    switch (write_emulated_port(speaker, port, value)) {
+    const SpeakerChange change = write_emulated_port(speaker, port, value);
+    const bool new_pitch = port == TIMER_CHANNEL_2 && speaker.holds_divisor && !speaker.expecting_high_byte;
+    switch (change) {
     case SpeakerChange::started:
-        // The loop that plays may be the one about to be filled anew.
-        stop_wave_loop();
-        fill_square_wave(emulated_frequency(speaker.divisor));
-        play_wave_loop(wave, WAVE_SAMPLE_RATE);
+        if (loop != Loop::ready || new_pitch)
+            ready_loop();
+        start_wave_loop();
+        loop = Loop::playing;
+        playing_since = clock_ms();
         break;
     case SpeakerChange::stopped:
+        play_out(clock_ms() - playing_since);
         stop_wave_loop();
+        loop = Loop::none;
         break;
     case SpeakerChange::none:
+        // The tone sets its pitch before it notes the time and opens the
+        // gate, so the device is opened now: what it takes to open comes
+        // out of no tone.
+        if (new_pitch)
+            ready_loop();
         break;
     }
 }

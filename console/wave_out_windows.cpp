@@ -13,7 +13,7 @@ WAVEHDR loop{};
 
 }  // namespace
 
-void play_wave_loop(std::uint8_t* samples, int count)
+void ready_wave_loop(std::uint8_t* samples, int count)
 {
     stop_wave_loop();
     WAVEFORMATEX format{};
@@ -28,10 +28,12 @@ void play_wave_loop(std::uint8_t* samples, int count)
         device = nullptr;
         return;
     }
+    // Paused before the loop goes in, so that it waits for start_wave_loop.
     loop = WAVEHDR{};
     loop.lpData = reinterpret_cast<LPSTR>(samples);
     loop.dwBufferLength = static_cast<DWORD>(count);
-    if (waveOutPrepareHeader(device, &loop, sizeof loop) != MMSYSERR_NOERROR) {
+    if (waveOutPause(device) != MMSYSERR_NOERROR
+        || waveOutPrepareHeader(device, &loop, sizeof loop) != MMSYSERR_NOERROR) {
         waveOutClose(device);
         device = nullptr;
         return;
@@ -42,6 +44,34 @@ void play_wave_loop(std::uint8_t* samples, int count)
     loop.dwLoops = 0xFFFFFFFF;
     if (waveOutWrite(device, &loop, sizeof loop) != MMSYSERR_NOERROR)
         stop_wave_loop();
+}
+
+void start_wave_loop()
+{
+    if (device != nullptr)
+        waveOutRestart(device);
+}
+
+int wave_loop_played()
+{
+    if (device == nullptr)
+        return -1;
+    MMTIME position{};
+    position.wType = TIME_SAMPLES;
+    if (waveOutGetPosition(device, &position, sizeof position) != MMSYSERR_NOERROR)
+        return -1;
+    // A device may answer in another unit than the one asked for; with one
+    // byte a sample, bytes are samples.
+    switch (position.wType) {
+    case TIME_SAMPLES:
+        return static_cast<int>(position.u.sample);
+    case TIME_BYTES:
+        return static_cast<int>(position.u.cb);
+    case TIME_MS:
+        return static_cast<int>(static_cast<std::int64_t>(position.u.ms) * WAVE_SAMPLE_RATE / 1000);
+    default:
+        return -1;
+    }
 }
 
 void stop_wave_loop()

@@ -5,9 +5,14 @@ OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
-/* The stack takes what the segment has left above the zeroed storage; the
-   program's deepest calls need under 1.5 KB. */
-MIN_STACK_SIZE = 2048;
+/* The stack takes what the segment has left above the zeroed storage. The
+   DOS tests measure in DOSBox how deep it goes on the deepest inputs known
+   (tests/dos/stack_check.cpp): about 3.4 KB, in a numeric comparison on
+   fast_float's big-integer path. They fail unless this leaves the headroom
+   above that, for the interrupt handlers, which run on the program's
+   stack. */
+MIN_STACK_SIZE = 4096;
+STACK_HEADROOM = 512;
 
 SECTIONS
 {

@@ -7,8 +7,10 @@ namespace dos {
 
 inline constexpr int END_OF_FILE = -1;
 inline constexpr unsigned FILE_BUFFER_SIZE = 512;
-// The program's data and report files, with one spare.
-inline constexpr int MAX_FILES = 3;
+// The program's data file, then its report: it opens the report only once
+// it has closed the data file. A record more would take its room from the
+// stack, which needs it.
+inline constexpr int MAX_FILES = 1;
 
 struct TextFile {
     int handle;

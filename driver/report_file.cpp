@@ -30,6 +30,19 @@ bool write_sorted_report(std::FILE* file, ColumnTable& table)
     return std::fflush(file) == 0 && std::ferror(file) == 0;
 }
 
+void finish_report(std::FILE* file, ColumnTable& table)
+{
+    // Only a report that is whole on disk may be announced as the result.
+    // The close is part of that: DOS records the file's length in its
+    // directory only then, and other systems may report a write that failed
+    // late.
+    if (!write_sorted_report(file, table) || !close_run_file(file)) {
+        show_failure("FAILED TO WRITE OUTPUT FILE: %s\n", REPORT_FILE_NAME);
+        end_run(1);
+    }
+    std::printf("\nYour sorted data is on %s\n", REPORT_FILE_NAME);
+}
+
 void write_report(ColumnTable& table)
 {
     std::FILE* file = open_run_file(REPORT_FILE_NAME, "w");
@@ -37,10 +50,5 @@ void write_report(ColumnTable& table)
         show_failure("FAILED TO OPEN OUTPUT FILE: %s\n", REPORT_FILE_NAME);
         end_run(1);
     }
-    // Only a report that is whole on disk may be announced as the result.
-    if (!write_sorted_report(file, table)) {
-        show_failure("FAILED TO WRITE OUTPUT FILE: %s\n", REPORT_FILE_NAME);
-        end_run(1);
-    }
-    std::printf("\nYour sorted data is on %s\n", REPORT_FILE_NAME);
+    finish_report(file, table);
 }

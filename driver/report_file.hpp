@@ -14,8 +14,13 @@ void write_rows(std::FILE* file, const ColumnTable& table);
 // written (the file is flushed to find out).
 bool write_sorted_report(std::FILE* file, ColumnTable& table);
 
-// The report phase: creates or truncates the report file, writes it and
-// shows where it is. The file stays open for end_run to close. A report that
-// cannot be created or written ends the run with status 1, after its message
-// and the tone.
+// Writes the report to `file`, from open_run_file, closes it and only then
+// shows where it is. A report that cannot be written or closed ends the run
+// with status 1, after its message and the tone; end_run closes what is
+// still open.
+void finish_report(std::FILE* file, ColumnTable& table);
+
+// The report phase: creates or truncates the report file, then finishes it
+// as finish_report does. A report that cannot be created ends the run with
+// status 1, after its message and the tone.
 void write_report(ColumnTable& table);

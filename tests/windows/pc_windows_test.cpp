@@ -27,6 +27,14 @@ int periods(const std::vector<std::uint8_t>& samples)
     return count;
 }
 
+std::vector<WaveOutStep> steps()
+{
+    std::vector<WaveOutStep> taken;
+    for (const WaveOutCall& call : fake_wave_out.calls)
+        taken.push_back(call.step);
+    return taken;
+}
+
 }  // namespace
 
 TEST(WindowsTone, PlaysOneSecondOfSquareWaveWhileTheGateIsOpen)
@@ -41,13 +49,12 @@ TEST(WindowsTone, PlaysOneSecondOfSquareWaveWhileTheGateIsOpen)
         {110, 110, "a loop that does not end on a whole period"},
     };
     for (const auto& c : cases) {
-        clear_wave_out_calls();
+        reset_fake_wave_out();
         sound_tone(c.frequency, 1);
-        ASSERT_EQ(wave_out_calls.size(), 3U) << "a stop of any loop, the play, the stop as the gate closes";
-        EXPECT_FALSE(wave_out_calls[0].play);
-        ASSERT_TRUE(wave_out_calls[1].play);
-        EXPECT_FALSE(wave_out_calls[2].play) << "the tone left sounding after the gate closed";
-        const std::vector<std::uint8_t>& samples = wave_out_calls[1].samples;
+        using S = WaveOutStep;
+        ASSERT_EQ(steps(), (std::vector<S>{S::stop, S::ready, S::start, S::stop}))
+            << "a stop of any loop, the loop made ready, its start as the gate opens, the stop as it closes";
+        const std::vector<std::uint8_t>& samples = fake_wave_out.calls[1].samples;
         EXPECT_EQ(samples.size(), static_cast<std::size_t>(WAVE_SAMPLE_RATE)) << "not one second a loop";
         EXPECT_EQ(periods(samples), c.periods) << c.catches;
     }
@@ -55,11 +62,25 @@ TEST(WindowsTone, PlaysOneSecondOfSquareWaveWhileTheGateIsOpen)
 
 TEST(WindowsTone, TheAlarmLastsItsWholeDuration)
 {
-    clear_wave_out_calls();
+    reset_fake_wave_out();
     const std::int32_t start = clock_ms();
     sound_alarm();
     EXPECT_GE(clock_ms() - start, ALARM_MS) << "a clock that runs ahead of the time elapsed";
-    EXPECT_EQ(wave_out_calls.size(), 3U);
+    EXPECT_EQ(fake_wave_out.calls.size(), 4U);
+}
+
+// A device that takes 30 ms to open and sounds its first sample 40 ms after
+// it starts: the alarm must sound 100 ms of it, give or take 10.
+TEST(WindowsTone, TheAlarmSoundsItsDurationAsPlayed)
+{
+    reset_fake_wave_out(30, 40);
+    sound_alarm();
+    ASSERT_EQ(fake_wave_out.calls.size(), 4U);
+    const WaveOutCall& stop = fake_wave_out.calls[3];
+    ASSERT_EQ(stop.step, WaveOutStep::stop);
+    const int played_ms = stop.played * 1000 / WAVE_SAMPLE_RATE;
+    EXPECT_GE(played_ms, ALARM_MS - 10) << "the opening or the lag taken out of the tone";
+    EXPECT_LE(played_ms, ALARM_MS + 10) << "the tone played on past its time";
 }
 
 TEST(WindowsFiles, AnOpenFileIsNoDirectory)
