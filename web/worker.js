@@ -3,8 +3,8 @@
 // One run of the program, for the page. The page posts the chosen file; the
 // worker puts it as ZEPHRIN.DAT in a file system of this run's own, runs the
 // program on it, and posts the text screen whenever a line is complete or
-// the speaker changes, the speaker's pitch (0 when silent), and at the end
-// the exit status with the report. The program runs here, not on the page's
+// the speaker changes, the speaker's pitch (0 when silent) with the time it
+// changed, and at the end the exit status with the report. The program runs here, not on the page's
 // thread, because its tone is a busy wait: there it would freeze the page,
 // and the failure line would be painted only after the tone.
 importScripts('zephrin.js');
@@ -67,7 +67,7 @@ onmessage = (event) => {
     },
     soundSpeaker: (frequency) => {
       postScreen();
-      postMessage({ speaker: frequency });
+      postMessage({ speaker: frequency, at: performance.now() });
     },
     preRun: [
       () => {

@@ -295,11 +295,12 @@ def check_failure_tone(page):
         fail("the audio context was %s when the tone sounded" % tone["state"])
     if "Data file has no STARTOFDATA line" not in tone["screen"]:
         fail("the tone started before the failure was on the screen")
-    # The worker holds the gate open for 100 ms; the messages that open and
-    # close it may come a little closer together on a busy machine.
-    length = (tone["stopped"] or 0) - tone["started"]
-    if not 50 <= length <= 1000:
-        fail("the tone lasted %.0f ms" % length)
+    # In the audio context's time: the gate was open for 100 ms, less by a
+    # part of a millisecond where the wait ended on a whole-millisecond
+    # clock, or more where the worker's wait overran.
+    length = ((tone["stopped"] or 0) - tone["started"]) * 1000
+    if not 99 <= length <= 300:
+        fail("the tone lasted %.1f ms" % length)
     if page.report_offered():
         fail("a report is offered after a failure, from an earlier run")
 
@@ -323,21 +324,23 @@ def check_bad_input(page, folder):
             fail("%s: the run took %.1f s" % (name, time.monotonic() - started))
 
 
-# Records every tone the page starts, with what the screen showed then.
+# Records every tone the page starts, with what the screen showed then, and
+# when it starts and stops in the audio context's time.
 TONE_RECORDER = """
 window.tones = [];
 const start = AudioScheduledSourceNode.prototype.start;
 const stop = AudioScheduledSourceNode.prototype.stop;
-AudioScheduledSourceNode.prototype.start = function (...args) {
+AudioScheduledSourceNode.prototype.start = function (when = 0) {
   if (this instanceof OscillatorNode)
     tones.push({ node: this, type: this.type, frequency: this.frequency.value, state: this.context.state,
-                 screen: document.getElementById('screen').textContent, started: performance.now(), stopped: null });
-  return start.apply(this, args);
+                 screen: document.getElementById('screen').textContent,
+                 started: Math.max(when, this.context.currentTime), stopped: null });
+  return start.call(this, when);
 };
-AudioScheduledSourceNode.prototype.stop = function (...args) {
+AudioScheduledSourceNode.prototype.stop = function (when = 0) {
   const tone = tones.find((t) => t.node === this);
-  if (tone) tone.stopped = performance.now();
-  return stop.apply(this, args);
+  if (tone) tone.stopped = Math.max(when, this.context.currentTime);
+  return stop.call(this, when);
 };
 Object.defineProperty(window.tones, 'toJSON', { value: function () {
   return this.map(({ node, ...rest }) => rest);
