@@ -28,7 +28,9 @@ import zlib
 
 import websocket
 
-CHROMIUM, SITE, NODE, COMMAND, CASES = sys.argv[1:6]
+CHROMIUM, NODE = sys.argv[1], sys.argv[3]
+# Absolute, as the browser and the command's own folder need them.
+SITE, COMMAND, CASES = (os.path.abspath(path) for path in (sys.argv[2], sys.argv[4], sys.argv[5]))
 COLUMNS, ROWS = 80, 25
 GREEN, YELLOW, BLACK = (0x00, 0xAA, 0x00), (0xFF, 0xFF, 0x55), (0x00, 0x00, 0x00)
 
