@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +9,6 @@
 #include <limits>
 #include <random>
 #include <string>
-#include <system_error>
 
 #include "table/numeric.hpp"
 
@@ -130,9 +128,12 @@ int compared(const std::string& x, const std::string& y)
     return std::clamp(compare_numbers(a.text, b.text), -1, 1);
 }
 
-// An independent reading of the grammar: the C++ library's from_chars, which
-// knows no white space, sign or D, and strtod where from_chars reports a
-// value out of range (strtod then gives an infinity or a zero).
+// An independent reading of the grammar: the number's extent found here by
+// its rules, and its value from the C library's strtod, which rounds
+// correctly and gives an infinity or a zero out of range. Cut at its extent,
+// the text holds nothing that strtod reads beyond the grammar (a hexadecimal
+// prefix, a word for infinity). Not from_chars: not every C++ library has
+// it for double.
 double reference_value(const std::string& text)
 {
     std::size_t i = 0;
@@ -153,12 +154,20 @@ double reference_value(const std::string& text)
         while (digit(end))
             ++end;
     }
-    if (end < rest.size() && (rest[end] == 'd' || rest[end] == 'D'))
-        rest[end] = 'e';
-    double value = 0;
-    const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        value = std::strtod(rest.c_str(), nullptr);
+    const auto exponent_letter = [&](std::size_t at) {
+        return at < rest.size() && (rest[at] == 'e' || rest[at] == 'E' || rest[at] == 'd' || rest[at] == 'D');
+    };
+    if (exponent_letter(end)) {
+        const std::size_t sign = end + 1 < rest.size() && (rest[end + 1] == '+' || rest[end + 1] == '-') ? 1 : 0;
+        if (digit(end + 1 + sign)) {
+            rest[end] = 'e';
+            end += 1 + sign;
+            while (digit(end))
+                ++end;
+        }
+    }
+    rest.resize(end);
+    const double value = std::strtod(rest.c_str(), nullptr);
     return negative ? -value : value;
 }
 
@@ -284,7 +293,7 @@ TEST(CompareNumbers, ReadsOnlyASignAndDigitsAfterAnExponentLetter)
 
 // Random texts of the grammar's shapes, and random pairs within a rounding
 // interval or two of each other, against the reference.
-TEST(CompareNumbers, MatchesFromCharsOnRandomPairs)
+TEST(CompareNumbers, MatchesTheReferenceOnRandomPairs)
 {
     std::mt19937_64 random(20261222);
     const auto digits = [&](int most) {

@@ -1,0 +1,405 @@
+#!/usr/bin/python3
+"""Uses the page in headless Chromium as a person would, and checks it.
+
+usage: page_test.py CHROMIUM SITE NODE COMMAND CASES
+
+CHROMIUM is the browser, started headless; SITE is the built site/ folder,
+served here on 127.0.0.1 only; NODE and COMMAND run the Node.js command,
+whose output the page's screen must show for each file; CASES is the shared
+case folder. Chromium is driven over its
+DevTools protocol: a click on the file input, a file chosen in the dialog
+that opens, a click on the report's link. Prints one line for each thing
+that is wrong, and exits with status 1 if there was any.
+"""
+import base64
+import http.server
+import json
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+import zlib
+
+import websocket
+
+CHROMIUM, NODE = sys.argv[1], sys.argv[3]
+# Absolute, as the browser and the command's own folder need them.
+SITE, COMMAND, CASES = (os.path.abspath(path) for path in (sys.argv[2], sys.argv[4], sys.argv[5]))
+COLUMNS, ROWS = 80, 25
+GREEN, YELLOW, BLACK = (0x00, 0xAA, 0x00), (0xFF, 0xFF, 0x55), (0x00, 0x00, 0x00)
+
+failures = []
+
+
+def fail(message):
+    print("FAIL: " + message, flush=True)
+    failures.append(message)
+
+
+class DevTools:
+    """One DevTools connection: commands answered in turn, events kept."""
+
+    def __init__(self, url):
+        self.socket = websocket.create_connection(url, suppress_origin=True, timeout=30)
+        self.next_id = 0
+        self.events = []
+
+    def _receive(self):
+        message = json.loads(self.socket.recv())
+        if "method" in message:
+            self.events.append(message)
+        return message
+
+    def send(self, method, session=None, **params):
+        self.next_id += 1
+        command = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            command["sessionId"] = session
+        self.socket.send(json.dumps(command))
+        while True:
+            message = self._receive()
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError(method + ": " + message["error"]["message"])
+                return message["result"]
+
+    def wait_for(self, method, seconds=20):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            for event in self.events:
+                if event["method"] == method:
+                    self.events.remove(event)
+                    return event["params"]
+            self.socket.settimeout(max(0.01, deadline - time.monotonic()))
+            try:
+                self._receive()
+            except websocket.WebSocketTimeoutException:
+                break
+        raise RuntimeError("no " + method + " within " + str(seconds) + " s")
+
+    def evaluate(self, expression):
+        result = self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(expression + ": " + json.dumps(result["exceptionDetails"]))
+        return result["result"].get("value")
+
+
+def serve(folder):
+    """A static server for `folder` on 127.0.0.1, on a free port."""
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                          ".js": "text/javascript"}
+
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, directory=folder, **kwargs)
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def start_chromium(profile):
+    arguments = [CHROMIUM, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--window-size=1000,1000", "--user-data-dir=" + profile, "--remote-debugging-port=0",
+                 "about:blank"]
+    if os.geteuid() == 0:
+        arguments.insert(1, "--no-sandbox")
+    browser = subprocess.Popen(arguments, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    port_file = os.path.join(profile, "DevToolsActivePort")
+    deadline = time.monotonic() + 30
+    while not os.path.exists(port_file) or len(open(port_file).read().split()) < 2:
+        if time.monotonic() > deadline or browser.poll() is not None:
+            raise RuntimeError("Chromium did not start")
+        time.sleep(0.05)
+    port, path = open(port_file).read().split()[:2]
+    return browser, port, path
+
+
+# Chromium's screenshots are 8-bit RGB or RGBA PNGs, not interlaced.
+def png_pixels(data):
+    width, height, depth, kind, _, _, interlace = struct.unpack(">IIBBBBB", data[16:29])
+    assert depth == 8 and kind in (2, 6) and interlace == 0, "an unexpected PNG"
+    channels = 3 if kind == 2 else 4
+    chunks, at = b"", 8
+    while at < len(data):
+        length, name = struct.unpack(">I4s", data[at:at + 8])
+        if name == b"IDAT":
+            chunks += data[at + 8:at + 8 + length]
+        at += 12 + length
+    raw = zlib.decompress(chunks)
+    stride = width * channels
+    previous = bytearray(stride)
+    pixels = []
+    for y in range(height):
+        filter_type = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            up_left = previous[i - channels] if i >= channels else 0
+            if filter_type == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif filter_type == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif filter_type == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif filter_type == 4:
+                p = left + up - up_left
+                guess = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - up_left), 2, up_left))[2]
+                line[i] = (line[i] + guess) & 0xFF
+        pixels.extend(tuple(line[i:i + 3]) for i in range(0, stride, channels))
+        previous = line
+    return pixels
+
+
+def expected_screen(data_file):
+    """The Node.js command's output for `data_file`, as screen rows."""
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copy(data_file, os.path.join(folder, "ZEPHRIN.DAT"))
+        output = subprocess.run([NODE, COMMAND], cwd=folder, capture_output=True, timeout=60).stdout
+    return screen_rows(output)
+
+
+def screen_rows(output):
+    lines = output.decode("ascii").split("\n")[:-1]
+    return [line.ljust(COLUMNS) for line in lines] + [" " * COLUMNS] * (ROWS - len(lines))
+
+
+class Page:
+    def __init__(self, tab, downloads):
+        self.tab = tab
+        self.downloads = downloads
+
+    def centre(self, selector):
+        return self.tab.evaluate(
+            "(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+            " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % json.dumps(selector))
+
+    def click(self, selector):
+        x, y = self.centre(selector)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.tab.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def choose(self, path):
+        """Clicks the file input and chooses `path`; waits for the run's end."""
+        self.tab.evaluate("document.getElementById('status').textContent = ''")
+        self.click("#data-file")
+        chooser = self.tab.wait_for("Page.fileChooserOpened")
+        self.tab.send("DOM.setFileInputFiles", files=[path], backendNodeId=chooser["backendNodeId"])
+        return self.run_end()
+
+    def drop(self, path):
+        """Drops `path` on the screen; waits for the run's end."""
+        self.tab.evaluate("document.getElementById('status').textContent = ''")
+        x, y = self.centre("#screen")
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.tab.send("Input.dispatchDragEvent", type=kind, x=x, y=y,
+                          data={"items": [], "files": [path], "dragOperationsMask": 1})
+        return self.run_end()
+
+    def run_end(self):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            state = self.tab.evaluate("document.getElementById('status').textContent")
+            self.watch_workers()
+            if state and not state.startswith("Running"):
+                return state
+            time.sleep(0.05)
+        return "no end of the run"
+
+    def watch_workers(self):
+        """Lets each new worker start, once its console is watched too."""
+        for event in [e for e in self.tab.events if e["method"] == "Target.attachedToTarget"]:
+            self.tab.events.remove(event)
+            session = event["params"]["sessionId"]
+            self.tab.send("Runtime.enable", session=session)
+            self.tab.send("Runtime.runIfWaitingForDebugger", session=session)
+
+    def rows(self):
+        return self.tab.evaluate("document.getElementById('screen').textContent").split("\n")
+
+    def report_offered(self):
+        return not self.tab.evaluate("document.getElementById('report').hidden")
+
+
+def check_run(page, name, data_file, dropped=False):
+    """Chooses `data_file`, or drops it on the screen, and checks that the
+    screen shows what the command shows."""
+    state = page.drop(data_file) if dropped else page.choose(data_file)
+    if not state.startswith("Ran on"):
+        fail("%s: the run did not end as a run does: %s" % (name, state))
+    rows = page.rows()
+    expected = expected_screen(data_file)
+    if rows != expected:
+        fail("%s: the screen differs from the command's output:\n%s\n--\n%s"
+             % (name, "\n".join(expected).rstrip(), "\n".join(rows).rstrip()))
+
+
+def check_example(page):
+    example = os.path.join(CASES, "example")
+    check_run(page, "the example", os.path.join(example, "ZEPHRIN.DAT"))
+    with open(os.path.join(example, "STDOUT"), "rb") as linux:
+        if page.rows() != screen_rows(linux.read()):
+            fail("the example's screen differs from the Linux program's output")
+    box = page.tab.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                            " return {x: r.x, y: r.y, width: r.width, height: r.height, scale: 1}; })()")
+    shot = page.tab.send("Page.captureScreenshot", format="png", clip=box)
+    pixels = png_pixels(base64.b64decode(shot["data"]))
+    # The clear paints every cell green; the text's strokes are yellow, shaded
+    # into the green at their edges.
+    if pixels.count(GREEN) < len(pixels) * 0.8:
+        fail("the screen is not green: %d of %d pixels" % (pixels.count(GREEN), len(pixels)))
+    yellow = sum(1 for p in pixels if sum(abs(a - b) for a, b in zip(p, YELLOW)) < 60)
+    if yellow < 200:
+        fail("the text is not yellow: %d pixels near yellow" % yellow)
+    if BLACK in pixels:
+        fail("the screen shows black between its cells")
+
+    if not page.report_offered():
+        fail("no report offered after the example")
+        return
+    page.click("#report")
+    done = page.downloads.wait_for("Browser.downloadProgress")
+    while done["state"] == "inProgress":
+        done = page.downloads.wait_for("Browser.downloadProgress")
+    downloaded = os.path.join(page.downloads.folder, "ZEPHRIN.OUT")
+    if done["state"] != "completed" or not os.path.exists(downloaded):
+        fail("the report was not downloaded: " + done["state"])
+        return
+    with open(downloaded, "rb") as got, open(os.path.join(example, "ZEPHRIN.OUT"), "rb") as expected:
+        if got.read() != expected.read():
+            fail("the downloaded report differs from the example's")
+    os.remove(downloaded)
+
+
+def check_failure_tone(page):
+    page.tab.evaluate("window.tones.length = 0")
+    check_run(page, "a file without its start marker", os.path.join(CASES, "nostart", "ZEPHRIN.DAT"))
+    tones = page.tab.evaluate("window.tones")
+    if len(tones) != 1:
+        fail("a failure sounded %d tones, not one" % len(tones))
+        return
+    tone = tones[0]
+    if tone["type"] != "square" or tone["frequency"] != 440:
+        fail("the tone is a %s wave at %s Hz" % (tone["type"], tone["frequency"]))
+    if tone["state"] != "running":
+        fail("the audio context was %s when the tone sounded" % tone["state"])
+    if "Data file has no STARTOFDATA line" not in tone["screen"]:
+        fail("the tone started before the failure was on the screen")
+    # In the audio context's time: the gate was open for 100 ms, less by a
+    # part of a millisecond where the wait ended on a whole-millisecond
+    # clock, or more where the worker's wait overran.
+    length = ((tone["stopped"] or 0) - tone["started"]) * 1000
+    if not 99 <= length <= 300:
+        fail("the tone lasted %.1f ms" % length)
+    if page.report_offered():
+        fail("a report is offered after a failure, from an earlier run")
+
+
+def check_bad_input(page, folder):
+    binary = random.Random(17).randbytes(4096)
+    bad = {
+        "empty": b"",
+        "binary": binary,
+        "not a data file": open(os.path.join(SITE, "index.html"), "rb").read(),
+        # Megabytes of preamble, then a table too long for it.
+        "megabytes long": (b"x" * 79 + b"\n") * 50000 + b"STARTOFDATA\n1\na\n1\ni\n" + b"row\n" * 500000,
+    }
+    for name, data in bad.items():
+        path = os.path.join(folder, name.replace(" ", "-") + ".dat")
+        with open(path, "wb") as file:
+            file.write(data)
+        started = time.monotonic()
+        check_run(page, name, path)
+        if time.monotonic() - started > 10:
+            fail("%s: the run took %.1f s" % (name, time.monotonic() - started))
+
+
+# Records every tone the page starts, with what the screen showed then, and
+# when it starts and stops in the audio context's time.
+TONE_RECORDER = """
+window.tones = [];
+const start = AudioScheduledSourceNode.prototype.start;
+const stop = AudioScheduledSourceNode.prototype.stop;
+AudioScheduledSourceNode.prototype.start = function (when = 0) {
+  if (this instanceof OscillatorNode)
+    tones.push({ node: this, type: this.type, frequency: this.frequency.value, state: this.context.state,
+                 screen: document.getElementById('screen').textContent,
+                 started: Math.max(when, this.context.currentTime), stopped: null });
+  return start.call(this, when);
+};
+AudioScheduledSourceNode.prototype.stop = function (when = 0) {
+  const tone = tones.find((t) => t.node === this);
+  if (tone) tone.stopped = Math.max(when, this.context.currentTime);
+  return stop.call(this, when);
+};
+Object.defineProperty(window.tones, 'toJSON', { value: function () {
+  return this.map(({ node, ...rest }) => rest);
+} });
+"""
+
+
+def main():
+    scratch = tempfile.mkdtemp()
+    server = serve(SITE)
+    browser = None
+    try:
+        browser, port, browser_path = start_chromium(os.path.join(scratch, "profile"))
+        downloads = DevTools("ws://127.0.0.1:%s%s" % (port, browser_path))
+        downloads.folder = os.path.join(scratch, "downloads")
+        os.mkdir(downloads.folder)
+        downloads.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads.folder,
+                       eventsEnabled=True)
+        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port))
+        tab = DevTools(next(t for t in targets if t["type"] == "page")["webSocketDebuggerUrl"])
+        for domain in ("Page", "Runtime", "DOM", "Log"):
+            tab.send(domain + ".enable")
+        tab.send("Page.addScriptToEvaluateOnNewDocument", source=TONE_RECORDER)
+        tab.send("Page.setInterceptFileChooserDialog", enabled=True)
+        tab.send("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=True, flatten=True)
+        tab.send("Page.navigate", url="http://127.0.0.1:%d/index.html" % server.server_address[1])
+        tab.wait_for("Page.loadEventFired")
+        page = Page(tab, downloads)
+
+        check_example(page)
+        check_failure_tone(page)
+        check_bad_input(page, scratch)
+        # Still usable after all of that.
+        check_run(page, "the example dropped on the screen", os.path.join(CASES, "example", "ZEPHRIN.DAT"),
+                  dropped=True)
+        if not page.report_offered():
+            fail("no report offered after the example dropped on the screen")
+
+        tab.evaluate("1")
+        for event in tab.events:
+            if event["method"] == "Runtime.exceptionThrown":
+                fail("an exception reached the console: " + json.dumps(event["params"]["exceptionDetails"]))
+            elif event["method"] == "Log.entryAdded" and event["params"]["entry"]["level"] == "error":
+                fail("an error reached the console: " + event["params"]["entry"]["text"])
+            elif event["method"] == "Runtime.consoleAPICalled" and event["params"]["type"] in ("error", "warning"):
+                fail("the page or its worker wrote to the console: " + json.dumps(event["params"]["args"]))
+    finally:
+        if browser is not None:
+            browser.terminate()
+            try:
+                browser.wait(10)
+            except subprocess.TimeoutExpired:
+                browser.kill()
+        server.shutdown()
+        shutil.rmtree(scratch, ignore_errors=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

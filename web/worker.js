@@ -1,0 +1,88 @@
+// zephrin: MIT licence, Copyright the zephrin developers (see LICENSE).
+//
+// One run of the program, for the page. The page posts the chosen file; the
+// worker puts it as ZEPHRIN.DAT in a file system of this run's own, runs the
+// program on it, and posts the text screen whenever a line is complete or
+// the speaker changes, the speaker's pitch (0 when silent) with the time it
+// changed, and at the end the exit status with the report. The program runs here, not on the page's
+// thread, because its tone is a busy wait: there it would freeze the page,
+// and the failure line would be painted only after the tone.
+importScripts('zephrin.js');
+
+const COLUMNS = 80;
+const ROWS = 25;
+const BLANK = 0x20;
+
+// The screen as the video BIOS keeps it: a character and an attribute for
+// each cell, and the cursor.
+const characters = new Uint8Array(COLUMNS * ROWS).fill(BLANK);
+const attributes = new Uint8Array(COLUMNS * ROWS).fill(0x07);
+let attribute = 0x07;
+let cursor = 0;
+
+function postScreen() {
+  postMessage({ screen: { characters, attributes } });
+}
+
+function newLine() {
+  cursor = (Math.floor(cursor / COLUMNS) + 1) * COLUMNS;
+  if (cursor < COLUMNS * ROWS) return;
+  characters.copyWithin(0, COLUMNS);
+  attributes.copyWithin(0, COLUMNS);
+  characters.fill(BLANK, cursor - COLUMNS);
+  attributes.fill(attribute, cursor - COLUMNS);
+  cursor -= COLUMNS;
+}
+
+// Each byte the program writes to standard output. A line end is a new
+// line at its start, as the text mode's CR LF is on DOS; a character in the
+// last column moves the cursor on to the next line.
+function put(byte) {
+  if (byte === 0x0a) {
+    newLine();
+    postScreen();
+  } else if (byte === 0x0d) {
+    cursor -= cursor % COLUMNS;
+  } else {
+    characters[cursor] = byte;
+    attributes[cursor] = attribute;
+    if (++cursor % COLUMNS === 0) {
+      cursor -= COLUMNS;
+      newLine();
+    }
+  }
+}
+
+onmessage = (event) => {
+  const program = {
+    stdout: put,
+    setAttribute: (value) => {
+      attribute = value;
+    },
+    clearScreen: () => {
+      characters.fill(BLANK);
+      attributes.fill(attribute);
+      cursor = 0;
+      postScreen();
+    },
+    soundSpeaker: (frequency) => {
+      postScreen();
+      postMessage({ speaker: frequency, at: performance.now() });
+    },
+    preRun: [
+      () => {
+        const data = new FileReaderSync().readAsArrayBuffer(event.data);
+        program.FS.writeFile('ZEPHRIN.DAT', new Uint8Array(data));
+      },
+    ],
+    onExit: (status) => {
+      postScreen();
+      const report = program.FS.analyzePath('ZEPHRIN.OUT').exists ? program.FS.readFile('ZEPHRIN.OUT') : null;
+      postMessage({ status, report });
+    },
+    onAbort: (reason) => {
+      postMessage({ error: String(reason) });
+    },
+  };
+  createZephrin(program).catch((reason) => postMessage({ error: String(reason) }));
+};
