@@ -1,7 +1,6 @@
 #include "sorting/sort.hpp"
 
 #include <cstdio>
-#include <cstring>
 
 #include "table/numeric.hpp"
 
@@ -23,16 +22,27 @@ bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char (&x)
     return puts_out_of_order(direction, kind == ColumnKind::alphabetic ? compare_text(x, y) : compare_numbers(x, y));
 }
 
-// Both cells are read before either is written, so that the two copies can
-// stay in registers.
+// A cell as two halves that overlap in the middle, each read and written
+// whole: two loads and two stores a cell where the machine has 16-byte
+// registers, and word moves where it has not, with nothing kept on the
+// stack. Both cells are read before either is written.
 void swap_cells(char* x, char* y)
 {
-    char from_x[CELL_SIZE];
-    char from_y[CELL_SIZE];
-    std::memcpy(from_x, x, CELL_SIZE);
-    std::memcpy(from_y, y, CELL_SIZE);
-    std::memcpy(x, from_y, CELL_SIZE);
-    std::memcpy(y, from_x, CELL_SIZE);
+    constexpr int HALF = 16;
+    constexpr int SECOND = CELL_SIZE - HALF;
+    static_assert(2 * HALF >= CELL_SIZE && SECOND >= 0);
+    char x_first[HALF];
+    char x_second[HALF];
+    char y_first[HALF];
+    char y_second[HALF];
+    __builtin_memcpy(x_first, x, HALF);
+    __builtin_memcpy(x_second, x + SECOND, HALF);
+    __builtin_memcpy(y_first, y, HALF);
+    __builtin_memcpy(y_second, y + SECOND, HALF);
+    __builtin_memcpy(x, y_first, HALF);
+    __builtin_memcpy(x + SECOND, y_second, HALF);
+    __builtin_memcpy(y, x_first, HALF);
+    __builtin_memcpy(y + SECOND, x_second, HALF);
 }
 
 void swap_rows(ColumnTable& table, int i, int j)
