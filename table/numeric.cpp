@@ -7,6 +7,8 @@
 
 #include <fast_float/fast_float.h>
 
+#include "table/cell_words.hpp"
+
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -129,8 +131,7 @@ static_assert(CELL_SIZE <= WINDOW_TEXT);
 // the lowest byte.
 std::uint64_t word_values(const char* p)
 {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, WORD);
+    std::uint64_t word = load_word<std::uint64_t>(p);
     if constexpr (std::endian::native == std::endian::big) {
         std::uint64_t reversed = 0;
         for (int i = 0; i < WORD; ++i, word >>= 8)
@@ -228,8 +229,7 @@ const char* skip_leading_zeros(const char* p, const char*& point)
 // stays within any zero-terminated text that has room for four bytes at `p`.
 [[gnu::always_inline]] inline long short_exponent_at(const char* p, bool& found)
 {
-    std::uint32_t word = 0;
-    std::memcpy(&word, p, 4);
+    std::uint32_t word = load_word<std::uint32_t>(p);
     if constexpr (std::endian::native == std::endian::big)
         word = __builtin_bswap32(word);
     // The letter in either case, E or D, is D once the case bit and the bit
