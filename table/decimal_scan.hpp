@@ -278,6 +278,11 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
     return scan;
 }
 
+// The scan of the text at the start of `window`, zeros filling the rest:
+// scan_scientific where the text has its shape, else scan_decimal. One
+// copy, out of line, for the paths that are not the sort's common one.
+DecimalScan scan_window(const char (&window)[WINDOW]);
+
 // The value of the number that `scan` read, as numeric_value gives it: the
 // scan's mantissa points into a text that runs to its terminator.
 double value_of(const DecimalScan& scan);

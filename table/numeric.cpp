@@ -137,6 +137,14 @@ double long_value(const char* text)
 
 }  // namespace
 
+DecimalScan decimal::scan_window(const char (&window)[WINDOW])
+{
+    DecimalScan scan{};
+    if (!scan_scientific(window, scan))
+        scan = scan_decimal(window);
+    return scan;
+}
+
 double decimal::value_of(const DecimalScan& scan)
 {
     if (scan.mantissa == nullptr)
@@ -158,8 +166,5 @@ double numeric_value(const char* text)
         return long_value(text);
     char window[WINDOW] = {};
     std::memcpy(window, text, length + 1);
-    DecimalScan scan{};
-    if (!scan_scientific(window, scan))
-        scan = scan_decimal(window);
-    return value_of(scan);
+    return value_of(scan_window(window));
 }

@@ -117,12 +117,8 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
     char wy[WINDOW] = {};
     std::memcpy(wx, x, CELL_SIZE);
     std::memcpy(wy, y, CELL_SIZE);
-    DecimalScan a{};
-    DecimalScan b{};
-    if (!scan_scientific(wx, a))
-        a = scan_decimal(wx);
-    if (!scan_scientific(wy, b))
-        b = scan_decimal(wy);
+    const DecimalScan a = scan_window(wx);
+    const DecimalScan b = scan_window(wy);
     const int order = order_of_scans(a, b);
     if (order != UNDECIDED)
         return order;
