@@ -47,12 +47,12 @@ std::uint64_t in_order(std::uint64_t digits) { return __builtin_bswap64(digits);
 
 // Whether `b` writes nA + 1 for the n that `a` writes: a's trailing nines
 // turn to zeros and the digit before them grows by one.
-bool is_next(std::uint64_t a, std::uint64_t b)
+[[gnu::always_inline]] inline bool is_next(std::uint64_t a, std::uint64_t b)
 {
     const std::uint64_t nines = a ^ ALL_NINES;
     if (nines == 0)
         return false;
-    const int kept = WORD - std::countl_zero(nines) / 8;
+    const int kept = WORD - leading_zero_bits(nines) / 8;
     const std::uint64_t before_nines = kept == WORD ? a : a & low_bytes(kept);
     return b == before_nines + (std::uint64_t{1} << (8 * (kept - 1)));
 }
