@@ -1,5 +1,6 @@
 #pragma once
 // Cells read and written a machine word at a time.
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -20,3 +21,27 @@ template <typename Word> Word load_word(const char* p)
 
 // Writes `word` to the sizeof(Word) bytes at `p`.
 template <typename Word> void store_word(char* p, Word word) { __builtin_memcpy(p, &word, sizeof word); }
+
+// std::countr_zero and std::countl_zero of a 64-bit word: 0 to 64. Where the
+// machine's words have 32 bits the compiler would call its support library
+// for these; counting in the half that decides costs a test and one
+// instruction.
+inline int trailing_zero_bits(std::uint64_t word)
+{
+    if constexpr (sizeof(MachineWord) >= sizeof word) {
+        return std::countr_zero(word);
+    } else {
+        const auto low = static_cast<std::uint32_t>(word);
+        return low != 0 ? std::countr_zero(low) : 32 + std::countr_zero(static_cast<std::uint32_t>(word >> 32));
+    }
+}
+
+inline int leading_zero_bits(std::uint64_t word)
+{
+    if constexpr (sizeof(MachineWord) >= sizeof word) {
+        return std::countl_zero(word);
+    } else {
+        const auto high = static_cast<std::uint32_t>(word >> 32);
+        return high != 0 ? std::countl_zero(high) : 32 + std::countl_zero(static_cast<std::uint32_t>(word));
+    }
+}

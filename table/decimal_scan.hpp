@@ -74,7 +74,7 @@ inline std::uint64_t non_digits(std::uint64_t values) { return ((values + 0x76 *
 inline int digit_run(std::uint64_t values)
 {
     const std::uint64_t others = non_digits(values);
-    return others == 0 ? WORD : std::countr_zero(others) / 8;
+    return others == 0 ? WORD : trailing_zero_bits(others) / 8;
 }
 
 // The bytes of a word below byte `count` (0 to 7).
@@ -199,7 +199,7 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
                 return false;
         }
     }
-    end += std::countr_zero(others) / 8;
+    end += trailing_zero_bits(others) / 8;
     scan.digits = values;
     bool found = false;
     scan.order = 1 + short_exponent_at(end, found);
@@ -261,7 +261,7 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
                 end += WORD;
                 continue;
             }
-            const int more_run = std::countr_zero(others) / 8;
+            const int more_run = trailing_zero_bits(others) / 8;
             rest |= more & low_bytes(more_run);
             end += more_run;
             if (*end != '.' || point != nullptr)
