@@ -1,7 +1,9 @@
 #include "sorting/sort.hpp"
 
+#include <cstdint>
 #include <cstdio>
 
+#include "table/cell_words.hpp"
 #include "table/numeric.hpp"
 
 namespace {
@@ -22,27 +24,44 @@ bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char (&x)
     return puts_out_of_order(direction, kind == ColumnKind::alphabetic ? compare_text(x, y) : compare_numbers(x, y));
 }
 
-// A cell as two halves that overlap in the middle, each read and written
-// whole: two loads and two stores a cell where the machine has 16-byte
-// registers, and word moves where it has not, with nothing kept on the
-// stack. Both cells are read before either is written.
+// Exchanges the `Piece`s at `x` and `y`.
+template <typename Piece> void swap_piece(char* x, char* y)
+{
+    const auto from_x = load_word<Piece>(x);
+    store_word(x, load_word<Piece>(y));
+    store_word(y, from_x);
+}
+
+// Where the machine has 64-bit words it has 16-byte registers too: a cell
+// is then two halves that overlap in the middle, both cells read before
+// either is written, two loads and two stores a cell. With 32-bit words
+// that would be sixteen words held at once, more than the registers, so the
+// cells are exchanged a word at a time, the last few bytes in a half word.
 void swap_cells(char* x, char* y)
 {
-    constexpr int HALF = 16;
-    constexpr int SECOND = CELL_SIZE - HALF;
-    static_assert(2 * HALF >= CELL_SIZE && SECOND >= 0);
-    char x_first[HALF];
-    char x_second[HALF];
-    char y_first[HALF];
-    char y_second[HALF];
-    __builtin_memcpy(x_first, x, HALF);
-    __builtin_memcpy(x_second, x + SECOND, HALF);
-    __builtin_memcpy(y_first, y, HALF);
-    __builtin_memcpy(y_second, y + SECOND, HALF);
-    __builtin_memcpy(x, y_first, HALF);
-    __builtin_memcpy(x + SECOND, y_second, HALF);
-    __builtin_memcpy(y, x_first, HALF);
-    __builtin_memcpy(y + SECOND, x_second, HALF);
+    if constexpr (sizeof(MachineWord) >= 8) {
+        constexpr int HALF = 16;
+        constexpr int SECOND = CELL_SIZE - HALF;
+        static_assert(2 * HALF >= CELL_SIZE && SECOND >= 0);
+        char x_first[HALF];
+        char x_second[HALF];
+        char y_first[HALF];
+        char y_second[HALF];
+        __builtin_memcpy(x_first, x, HALF);
+        __builtin_memcpy(x_second, x + SECOND, HALF);
+        __builtin_memcpy(y_first, y, HALF);
+        __builtin_memcpy(y_second, y + SECOND, HALF);
+        __builtin_memcpy(x, y_first, HALF);
+        __builtin_memcpy(x + SECOND, y_second, HALF);
+        __builtin_memcpy(y, x_first, HALF);
+        __builtin_memcpy(y + SECOND, x_second, HALF);
+    } else {
+        constexpr int WORDS = CELL_SIZE / 4;
+        static_assert(CELL_SIZE - 4 * WORDS == 2);
+        for (int i = 0; i < WORDS; ++i)
+            swap_piece<std::uint32_t>(x + 4 * i, y + 4 * i);
+        swap_piece<std::uint16_t>(x + 4 * WORDS, y + 4 * WORDS);
+    }
 }
 
 void swap_rows(ColumnTable& table, int i, int j)
