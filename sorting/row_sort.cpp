@@ -74,10 +74,10 @@ void swap_rows(ColumnTable& table, int i, int j)
 
 namespace {
 
-// One loop for each kind of column, so that no comparison asks which kind
-// it is.
-template <typename Compare>
-void bubble_passes(ColumnTable& table, int column, int rows, SortDirection direction, Compare compare)
+// One loop for each kind of column and direction, so that no comparison
+// asks which kind or direction it is.
+template <SortDirection DIRECTION, typename Compare>
+void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
 {
     const auto& keys = table.cells[column];
     // Passes are not shortened: at most 200 rows, and each pass runs over
@@ -85,12 +85,20 @@ void bubble_passes(ColumnTable& table, int column, int rows, SortDirection direc
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
         for (int i = 0; i + 1 < rows; ++i) {
-            if (puts_out_of_order(direction, compare(keys[i], keys[i + 1]))) {
+            if (puts_out_of_order(DIRECTION, compare(keys[i], keys[i + 1]))) {
                 swap_rows(table, i, i + 1);
                 exchanged = true;
             }
         }
     }
+}
+
+template <typename Compare> void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
+{
+    if (table.direction == SortDirection::increasing)
+        bubble_passes<SortDirection::increasing>(table, column, rows, compare);
+    else
+        bubble_passes<SortDirection::decreasing>(table, column, rows, compare);
 }
 
 }  // namespace
@@ -107,7 +115,7 @@ void sort_table(ColumnTable& table)
 
     const int rows = table.row_count < MAX_ROWS ? table.row_count : MAX_ROWS;
     if (kind == ColumnKind::alphabetic)
-        bubble_passes(table, column, rows, direction, compare_text);
+        bubble_passes(table, column, rows, compare_text);
     else
-        bubble_passes(table, column, rows, direction, compare_numbers);
+        bubble_passes(table, column, rows, compare_numbers);
 }
