@@ -67,8 +67,20 @@ inline std::uint64_t word_values(const char* p)
 // The top bit of the first byte of `values` that is no digit, and of some
 // bytes after it. A byte is a digit when it is below 10: adding 0x76 sets
 // its top bit otherwise. Only a byte that is no digit can carry into the
-// next, so the lowest bit set is always right.
-inline std::uint64_t non_digits(std::uint64_t values) { return ((values + 0x76 * BYTES) | values) & (0x80 * BYTES); }
+// next, so the lowest bit set is always right. Where the machine's words
+// have 32 bits the halves are taken apart, which loses only such a carry
+// and needs no carrying add between them.
+inline std::uint64_t non_digits(std::uint64_t values)
+{
+    if constexpr (sizeof(MachineWord) >= sizeof values) {
+        return ((values + 0x76 * BYTES) | values) & (0x80 * BYTES);
+    } else {
+        constexpr auto HALF_BYTES = static_cast<std::uint32_t>(BYTES);
+        const auto half = [](std::uint32_t v) { return ((v + 0x76 * HALF_BYTES) | v) & (0x80 * HALF_BYTES); };
+        return std::uint64_t{half(static_cast<std::uint32_t>(values >> 32))} << 32
+            | half(static_cast<std::uint32_t>(values));
+    }
+}
 
 // How many bytes of `values` are digits before the first that is not.
 inline int digit_run(std::uint64_t values)
