@@ -56,11 +56,11 @@ void swap_cells(char* x, char* y)
         __builtin_memcpy(y, x_first, HALF);
         __builtin_memcpy(y + SECOND, x_second, HALF);
     } else {
-        constexpr int WORDS = CELL_SIZE / 4;
-        static_assert(CELL_SIZE - 4 * WORDS == 2);
-        for (int i = 0; i < WORDS; ++i)
-            swap_piece<std::uint32_t>(x + 4 * i, y + 4 * i);
-        swap_piece<std::uint16_t>(x + 4 * WORDS, y + 4 * WORDS);
+        static_assert(CELL_SIZE % 4 == 2);
+        int at = 0;
+        for (; at + 4 <= CELL_SIZE; at += 4)
+            swap_piece<std::uint32_t>(x + at, y + at);
+        swap_piece<std::uint16_t>(x + at, y + at);
     }
 }
 
