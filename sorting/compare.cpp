@@ -35,8 +35,8 @@ constexpr MachineWord LOW_BITS = LANES * 0x7F;
 constexpr int WORD = sizeof(MachineWord);
 
 // Marks the first lane of `word`, in the text's order, that holds zero: its
-// top bit is set, and no lane before it has a bit set. Lanes after it may
-// have. Subtracting 1 from every lane borrows out of a zero lane into the
+// top bit is set, and no lane before it has a bit set; lanes after it may
+// have. With no zero lane, no bit is set. Subtracting 1 from every lane borrows out of a zero lane into the
 // next more significant one, which comes after it where the first byte is
 // the least significant; where it is the most significant, the exact test
 // is needed.
