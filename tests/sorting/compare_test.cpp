@@ -37,7 +37,7 @@ const TextCase TEXT_CASES[] = {
     {"Shelf-Nut-Bolt-Washer-No000", "Shelf-Nut-Bolt-Washer-No0001", -1,
         "an end in the last word, which overlaps the one before it, missed"},
     {"ABCDEFG", "abcdefgh", -1, "an end in the last lane of a word missed"},
-    {"abcdefgh", "ABCDEFGH", 0, "a fold of whole words that stops at a word's end"},
+    {"abcdefgh", "ABCDEFGH", 0, "a word differing in the case of every lane taken for unequal"},
     {"abcdefgh@", "ABCDEFGH`", -1, "folding '@' and '`', the bytes just outside A to Z, into each other"},
     {"abcdefghZ", "ABCDEFGH[", +1, "folding '[', the byte after Z"},
     {"abcdefgh{", "ABCDEFGHz", +1, "folding '{', the byte after z, in a later word"},
