@@ -120,7 +120,7 @@ void BM_two_from_chars_short(benchmark::State& state)
 
 void BM_compare_text_long_prefix(benchmark::State& state)
 {
-    const char* const pairs[][2] = {
+    static const char pairs[][2][CELL_SIZE] = {
         {"Shelf-Nut-Bolt-Washer-No0001", "shelf-nut-bolt-washer-no0002"},
         {"SHELF-NUT-BOLT-WASHER-NO0001", "Shelf-Nut-Bolt-Washer-No0001"},
         {"Shelf-Nut-Bolt-Washer-No000", "Shelf-Nut-Bolt-Washer-No0001"},

@@ -44,16 +44,47 @@ void check_numeric_order(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
         broken("the numeric comparison disagrees with the two values");
 }
 
+// The alphabetic comparison reads words at a time; it must give what a
+// byte-at-a-time loop over the two texts gives, value for value.
+int folded(char c)
+{
+    const int value = static_cast<signed char>(c);  // NOLINT(bugprone-signed-char-misuse,cert-str34-c)
+    return value >= 'A' && value <= 'Z' ? value + ('a' - 'A') : value;
+}
+
+// The cells' texts end at their terminators, which the input check above
+// found in every cell.
+int byte_loop_order(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+    int i = 0;
+    while (x[i] != '\0' && y[i] != '\0' && folded(x[i]) == folded(y[i]))
+        ++i;
+    if (x[i] != '\0' && y[i] != '\0')
+        return folded(x[i]) - folded(y[i]);
+    if (x[i] == y[i])
+        return 0;
+    return x[i] == '\0' ? -1 : 1;
+}
+
+void check_text_order(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+    if (compare_text(x, y) != byte_loop_order(x, y) || compare_text(y, x) != byte_loop_order(y, x))
+        broken("the alphabetic comparison disagrees with a byte loop");
+}
+
 // Neighbouring cells of every column, and each cell against its column's
 // first: the pairs the sort meets, and more.
-void check_numeric_orders(const ColumnTable& t)
+void check_orders(const ColumnTable& t)
 {
     const int rows = t.row_count < MAX_ROWS ? t.row_count : MAX_ROWS;
     for (const auto& column : t.cells) {
         for (int i = 0; i < rows; ++i) {
             check_numeric_order(column[0], column[i]);
-            if (i + 1 < rows)
+            check_text_order(column[0], column[i]);
+            if (i + 1 < rows) {
                 check_numeric_order(column[i], column[i + 1]);
+                check_text_order(column[i], column[i + 1]);
+            }
         }
     }
 }
@@ -90,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 broken("a cell without its terminator");
         }
     }
-    check_numeric_orders(table);
+    check_orders(table);
     if (outcome.stop != ReadStop::end_of_data || header_problem(table) != HeaderProblem::none) {
         // The real run ends here; the sort must still stay inside the table.
         sort_table(table);

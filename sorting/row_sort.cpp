@@ -1,8 +1,9 @@
 #include "sorting/sort.hpp"
 
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
+#include "table/cell_words.hpp"
 #include "table/numeric.hpp"
 
 namespace {
@@ -23,16 +24,44 @@ bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char (&x)
     return puts_out_of_order(direction, kind == ColumnKind::alphabetic ? compare_text(x, y) : compare_numbers(x, y));
 }
 
-// Both cells are read before either is written, so that the two copies can
-// stay in registers.
+// Exchanges the `Piece`s at `x` and `y`.
+template <typename Piece> void swap_piece(char* x, char* y)
+{
+    const auto from_x = load_word<Piece>(x);
+    store_word(x, load_word<Piece>(y));
+    store_word(y, from_x);
+}
+
+// Where the machine has 64-bit words it has 16-byte registers too: a cell
+// is then two halves that overlap in the middle, both cells read before
+// either is written, two loads and two stores a cell. With 32-bit words
+// that would be sixteen words held at once, more than the registers, so the
+// cells are exchanged a word at a time, the last few bytes in a half word.
 void swap_cells(char* x, char* y)
 {
-    char from_x[CELL_SIZE];
-    char from_y[CELL_SIZE];
-    std::memcpy(from_x, x, CELL_SIZE);
-    std::memcpy(from_y, y, CELL_SIZE);
-    std::memcpy(x, from_y, CELL_SIZE);
-    std::memcpy(y, from_x, CELL_SIZE);
+    if constexpr (sizeof(MachineWord) >= 8) {
+        constexpr int HALF = 16;
+        constexpr int SECOND = CELL_SIZE - HALF;
+        static_assert(2 * HALF >= CELL_SIZE && SECOND >= 0);
+        char x_first[HALF];
+        char x_second[HALF];
+        char y_first[HALF];
+        char y_second[HALF];
+        __builtin_memcpy(x_first, x, HALF);
+        __builtin_memcpy(x_second, x + SECOND, HALF);
+        __builtin_memcpy(y_first, y, HALF);
+        __builtin_memcpy(y_second, y + SECOND, HALF);
+        __builtin_memcpy(x, y_first, HALF);
+        __builtin_memcpy(x + SECOND, y_second, HALF);
+        __builtin_memcpy(y, x_first, HALF);
+        __builtin_memcpy(y + SECOND, x_second, HALF);
+    } else {
+        static_assert(CELL_SIZE % 4 == 2);
+        int at = 0;
+        for (; at + 4 <= CELL_SIZE; at += 4)
+            swap_piece<std::uint32_t>(x + at, y + at);
+        swap_piece<std::uint16_t>(x + at, y + at);
+    }
 }
 
 void swap_rows(ColumnTable& table, int i, int j)
@@ -45,10 +74,10 @@ void swap_rows(ColumnTable& table, int i, int j)
 
 namespace {
 
-// One loop for each kind of column, so that no comparison asks which kind
-// it is.
-template <typename Compare>
-void bubble_passes(ColumnTable& table, int column, int rows, SortDirection direction, Compare compare)
+// One loop for each kind of column and direction, so that no comparison
+// asks which kind or direction it is.
+template <SortDirection DIRECTION, typename Compare>
+void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
 {
     const auto& keys = table.cells[column];
     // Passes are not shortened: at most 200 rows, and each pass runs over
@@ -56,12 +85,20 @@ void bubble_passes(ColumnTable& table, int column, int rows, SortDirection direc
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
         for (int i = 0; i + 1 < rows; ++i) {
-            if (puts_out_of_order(direction, compare(keys[i], keys[i + 1]))) {
+            if (puts_out_of_order(DIRECTION, compare(keys[i], keys[i + 1]))) {
                 swap_rows(table, i, i + 1);
                 exchanged = true;
             }
         }
     }
+}
+
+template <typename Compare> void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
+{
+    if (table.direction == SortDirection::increasing)
+        bubble_passes<SortDirection::increasing>(table, column, rows, compare);
+    else
+        bubble_passes<SortDirection::decreasing>(table, column, rows, compare);
 }
 
 }  // namespace
@@ -78,7 +115,7 @@ void sort_table(ColumnTable& table)
 
     const int rows = table.row_count < MAX_ROWS ? table.row_count : MAX_ROWS;
     if (kind == ColumnKind::alphabetic)
-        bubble_passes(table, column, rows, direction, compare_text);
+        bubble_passes(table, column, rows, compare_text);
     else
-        bubble_passes(table, column, rows, direction, compare_numbers);
+        bubble_passes(table, column, rows, compare_numbers);
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include "table/column_table.hpp"
 
-// Orders two texts without regard to the case of A to Z: negative when `a`
-// comes first, zero when they are equal, positive when `a` comes after.
-// Bytes compare as signed values, so 0x80 to 0xFF come before every ASCII
-// byte; a text comes after every shorter text that it begins with.
-int compare_text(const char* a, const char* b);
+// Orders the texts of the cells `a` and `b` without regard to the case of A
+// to Z: negative when `a` comes first, zero when they are equal, positive
+// when `a` comes after. Bytes compare as signed values, so 0x80 to 0xFF come
+// before every ASCII byte; a text comes after every shorter text that it
+// begins with. Each text ends at its terminator, and what the cell holds
+// after it never counts; nothing outside the cells is read.
+int compare_text(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE]);
 
 // Whether the keys `x` and `y` of neighbouring rows, in this order, are out
 // of order for a column of `kind` sorted in `direction`: numeric keys by the

@@ -40,6 +40,17 @@ std::vector<std::string> column(const ColumnTable& table, int number)
     return cells;
 }
 
+struct Cell {
+    char text[CELL_SIZE];
+};
+
+Cell cell_of(const char* text)
+{
+    Cell cell{};
+    std::strncpy(cell.text, text, CELL_SIZE - 1);
+    return cell;
+}
+
 std::string sorted_with_announcement(ColumnTable& table)
 {
     testing::internal::CaptureStdout();
@@ -99,8 +110,10 @@ TEST(SortTable, MatchesAStableSortOnRandomTables)
         const auto before = [&](int x, int y) {
             const char* a = keys[x].c_str();
             const char* b = keys[y].c_str();
-            if (kind == ColumnKind::alphabetic)
-                return direction == SortDirection::increasing ? compare_text(a, b) < 0 : compare_text(a, b) > 0;
+            if (kind == ColumnKind::alphabetic) {
+                const int order = compare_text(cell_of(a).text, cell_of(b).text);
+                return direction == SortDirection::increasing ? order < 0 : order > 0;
+            }
             return direction == SortDirection::increasing ? numeric_value(a) < numeric_value(b)
                                                           : numeric_value(a) > numeric_value(b);
         };

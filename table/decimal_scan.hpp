@@ -1,0 +1,302 @@
+#pragma once
+// What the conversion of a number's text and the comparison of two numeric
+// cells both read a number with: one look at its text, which gives its first
+// digits, their power of ten and whether more digits follow.
+#include <bit>
+#include <cstdint>
+
+#include "table/cell_words.hpp"
+#include "table/column_table.hpp"
+
+namespace decimal {
+
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A power of ten beyond this settles overflow or underflow already.
+inline constexpr long EXPONENT_CAP = 1000000;
+
+// What one look at a number's text gives. `digits` holds the values of its
+// first eight significant digits, one a byte, the first in the lowest byte,
+// padded with zeros; they write a number n with 10^7 <= n < 10^8, or n = 0
+// for a zero. The value lies in [n, n + 1) units of 10^(order - 8), exactly
+// n units unless `dropped`, which is set when digits that may not all be
+// zeros follow the kept ones: `order` is the power of ten just above the
+// value. `mantissa` is null when the text holds no number.
+struct DecimalScan {
+    std::uint64_t digits;
+    long order;
+    bool negative;
+    bool dropped;
+    const char* mantissa;
+};
+
+inline constexpr int KEPT_DIGITS = 8;
+
+// The orders whose values the comparison of two cells can order from their scans
+// alone: 10^-307 to 10^308, where doubles are normal and finite.
+inline constexpr long LOWEST_ORDER = -306;  // m of 10^-307
+inline constexpr long HIGHEST_ORDER = 308;  // m of 10^308
+
+inline bool in_safe_range(const DecimalScan& scan) { return scan.order >= LOWEST_ORDER && scan.order <= HIGHEST_ORDER; }
+
+inline constexpr std::uint64_t BYTES = 0x0101010101010101U;
+inline constexpr std::uint64_t ZEROS = '0' * BYTES;
+
+// The general scan reads whole words wherever the text leads it, so it works
+// on a copy of the text with zeros after it, never on the text itself:
+// WINDOW_TEXT characters of text, and room for the words read past them.
+inline constexpr int WORD = 8;
+inline constexpr int WINDOW_TEXT = 32;
+inline constexpr int WINDOW = WINDOW_TEXT + 2 * WORD;
+static_assert(CELL_SIZE <= WINDOW_TEXT);
+
+// The eight bytes at `p` as digit values (each byte xor '0'), the first in
+// the lowest byte.
+inline std::uint64_t word_values(const char* p)
+{
+    std::uint64_t word = load_word<std::uint64_t>(p);
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t reversed = 0;
+        for (int i = 0; i < WORD; ++i, word >>= 8)
+            reversed = (reversed << 8) | (word & 0xFF);
+        word = reversed;
+    }
+    return word ^ ZEROS;
+}
+
+// The top bit of the first byte of `values` that is no digit, and of some
+// bytes after it. A byte is a digit when it is below 10: adding 0x76 sets
+// its top bit otherwise. Only a byte that is no digit can carry into the
+// next, so the lowest bit set is always right. Where the machine's words
+// have 32 bits the halves are taken apart, which loses only such a carry
+// and needs no carrying add between them.
+inline std::uint64_t non_digits(std::uint64_t values)
+{
+    if constexpr (sizeof(MachineWord) >= sizeof values) {
+        return ((values + 0x76 * BYTES) | values) & (0x80 * BYTES);
+    } else {
+        constexpr auto HALF_BYTES = static_cast<std::uint32_t>(BYTES);
+        const auto half = [](std::uint32_t v) { return ((v + 0x76 * HALF_BYTES) | v) & (0x80 * HALF_BYTES); };
+        return std::uint64_t{half(static_cast<std::uint32_t>(values >> 32))} << 32
+            | half(static_cast<std::uint32_t>(values));
+    }
+}
+
+// How many bytes of `values` are digits before the first that is not.
+inline int digit_run(std::uint64_t values)
+{
+    const std::uint64_t others = non_digits(values);
+    return others == 0 ? WORD : trailing_zero_bits(others) / 8;
+}
+
+// The bytes of a word below byte `count` (0 to 7).
+inline std::uint64_t low_bytes(int count) { return (std::uint64_t{1} << (8 * count)) - 1; }
+
+// Where the unsigned number of `text` begins, after white space and a sign,
+// or null when the text does not begin with a number.
+inline const char* mantissa_of(const char* text, bool& negative)
+{
+    const char* p = text;
+    while (is_white_space(*p))
+        ++p;
+    negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (!is_digit(*p) && !(*p == '.' && is_digit(p[1])))
+        return nullptr;
+    return p;
+}
+
+// Passes over leading zeros and a point among them, which change nothing but
+// where the significant digits start.
+inline const char* skip_leading_zeros(const char* p, const char*& point)
+{
+    while (*p == '0')
+        ++p;
+    if (*p == '.') {
+        point = p++;
+        while (*p == '0')
+            ++p;
+    }
+    return p;
+}
+
+// The exponent at `p`, as read_exponent reads it; most have a digit or two.
+[[gnu::always_inline]] inline long exponent_at(const char* p)
+{
+    const char letter = static_cast<char>(*p | 0x20);
+    if (letter != 'e' && letter != 'd')
+        return 0;
+    const char* q = p + 1;
+    const bool negative = *q == '-';
+    if (*q == '+' || *q == '-')
+        ++q;
+    if (is_digit(q[0]) && is_digit(q[1]) && !is_digit(q[2])) {
+        const long exponent = (q[0] - '0') * 10 + (q[1] - '0');
+        return negative ? -exponent : exponent;
+    }
+    // Past the cap the value is out of range whatever digits follow. A
+    // loop rather than a call to read_exponent, which costs the comparison
+    // that reads exponents in place fewer instructions.
+    auto digit = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
+    long exponent = 0;
+    for (; digit < 10; digit = static_cast<unsigned>(static_cast<unsigned char>(*++q)) - '0') {
+        if (exponent < EXPONENT_CAP)
+            exponent = exponent * 10 + static_cast<long>(digit);
+    }
+    return negative ? -exponent : exponent;
+}
+
+// The exponent at `p` when it has the shape most exponents have, a letter, a
+// sign and two digits, or 0 with `found` false for any other text. It reads
+// four bytes at `p` and a fifth only once those four are no terminator, so it
+// stays within any zero-terminated text that has room for four bytes at `p`.
+[[gnu::always_inline]] inline long short_exponent_at(const char* p, bool& found)
+{
+    std::uint32_t word = load_word<std::uint32_t>(p);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap32(word);
+    // The letter in either case, E or D, is D once the case bit and the bit
+    // that tells E from D are cleared; + and - then differ by 0x200 in the
+    // word, and - alone has the bit 0x400.
+    constexpr std::uint32_t E_PLUS = ('+' << 8) | 'D';
+    constexpr std::uint32_t MINUS_BIT = 0x400;
+    const std::uint32_t head = word & 0xFFDEU;
+    const std::uint32_t digits = (word >> 16) ^ 0x3030U;
+    found = ((head - E_PLUS) & ~0x200U) == 0 && (((digits + 0x7676U) | digits) & 0x8080U) == 0
+        && static_cast<unsigned char>(p[4] - '0') > 9;
+    if (!found)
+        return 0;
+    // One multiplication puts ten times the first digit plus the second in
+    // the second byte; at most 99, it carries into no other.
+    const std::uint32_t exponent = ((digits * 0xA01U) >> 8) & 0xFFU;
+    return (word & MINUS_BIT) != 0 ? -static_cast<long>(exponent) : static_cast<long>(exponent);
+}
+
+// Reads the number at `text` when it has the shape long numbers most often
+// have, a sign or none, one digit from 1 to 9, a point and at most 23 more
+// digits, and a power of ten that keeps the value well inside the range of
+// doubles. Then only the end of the fraction is left to find, in at most
+// three words, all within the CELL_SIZE bytes at `text`: with a sign and
+// the point, the third ends 27 bytes in. Digits past the eighth are taken
+// as dropped without looking at them, which only sends a few more close
+// pairs to the full conversion. Returns false for any other text.
+[[gnu::always_inline]] inline bool scan_scientific(const char* text, DecimalScan& scan)
+{
+    static_assert(CELL_SIZE >= 1 + 2 + 3 * WORD);
+    const char* p = text;
+    const bool negative = *p == '-';
+    p += *p == '-' || *p == '+' ? 1 : 0;
+    if (*p < '1' || *p > '9' || p[1] != '.')
+        return false;
+    // The first digit and the first seven of the fraction are the kept ones.
+    const std::uint64_t more = word_values(p + 2);
+    std::uint64_t values = static_cast<unsigned>(*p - '0') | (more << 8);
+    std::uint64_t others = non_digits(more);
+    const char* end = p + 2;
+    if (others != 0) {
+        // The bytes up to the lowest set bit of `others` are the kept digits
+        // and the top bit of the one after them, which is a zero.
+        const std::uint64_t last = others & (0 - others);
+        values &= (last << 1) - 1;
+        scan.dropped = false;
+    } else {
+        scan.dropped = true;
+        end += WORD;
+        others = non_digits(word_values(end));
+        if (others == 0) {
+            end += WORD;
+            others = non_digits(word_values(end));
+            if (others == 0)
+                return false;
+        }
+    }
+    end += trailing_zero_bits(others) / 8;
+    scan.digits = values;
+    bool found = false;
+    scan.order = 1 + short_exponent_at(end, found);
+    // Two digits of exponent keep the value in range; the comparison of
+    // these scans counts on that.
+    if (!found) {
+        scan.order = 1 + exponent_at(end);
+        if (!in_safe_range(scan))
+            return false;
+    }
+    scan.negative = negative;
+    scan.mantissa = p;
+    return true;
+}
+
+// Reads the number of the text at the start of `window` (zeros fill the rest):
+// the point is spliced out of the first word, and the digits past the kept
+// ones are only passed over, a word at a time. A cell holds at most 29
+// characters, so that is a handful of steps. Inlined into the comparison, its
+// record stays in registers.
+[[gnu::always_inline]] inline DecimalScan scan_decimal(const char (&window)[WINDOW])
+{
+    DecimalScan scan{};
+    const char* p = window;
+    // Most texts begin with a sign or a digit from 1 to 9.
+    scan.negative = *p == '-';
+    p += *p == '-' || *p == '+' ? 1 : 0;
+    const char* point = nullptr;
+    if (*p < '1' || *p > '9') {
+        p = mantissa_of(window, scan.negative);
+        if (p == nullptr)
+            return scan;
+        scan.mantissa = p;
+        p = skip_leading_zeros(p, point);
+    }
+    scan.mantissa = scan.mantissa != nullptr ? scan.mantissa : p;
+    const char* first = p;
+
+    std::uint64_t values = word_values(p);
+    int run = digit_run(values);
+    const char* end = p + run;
+    if (run < WORD && *end == '.' && point == nullptr) {
+        // The bytes from the point on come from one character further.
+        point = end;
+        const std::uint64_t before = low_bytes(run);
+        values = (values & before) | (word_values(p + 1) & ~before);
+        run = digit_run(values);
+        end = p + run + 1;
+    }
+    if (run < KEPT_DIGITS) {
+        values &= low_bytes(run);
+    } else {
+        std::uint64_t rest = 0;
+        for (;;) {
+            const std::uint64_t more = word_values(end);
+            const std::uint64_t others = non_digits(more);
+            if (others == 0) {
+                rest |= more;
+                end += WORD;
+                continue;
+            }
+            const int more_run = trailing_zero_bits(others) / 8;
+            rest |= more & low_bytes(more_run);
+            end += more_run;
+            if (*end != '.' || point != nullptr)
+                break;
+            point = end++;
+        }
+        scan.dropped = rest != 0;
+    }
+    scan.digits = values;
+    // The value is below 10^k when k digits stand before the point, and
+    // below 10^-z when z zeros follow it before the first significant digit.
+    const char* units_end = point != nullptr ? point : end;
+    scan.order = (units_end - first) + (units_end < first ? 1 : 0) + exponent_at(end);
+    return scan;
+}
+
+// The scan of the text at the start of `window`, zeros filling the rest:
+// scan_scientific where the text has its shape, else scan_decimal. One
+// copy, out of line, for the paths that are not the sort's common one.
+DecimalScan scan_window(const char (&window)[WINDOW]);
+
+// The value of the number that `scan` read, as numeric_value gives it: the
+// scan's mantissa points into a text that runs to its terminator.
+double value_of(const DecimalScan& scan);
+
+}  // namespace decimal
