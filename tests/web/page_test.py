@@ -252,6 +252,13 @@ class Page:
         self.click("#example")
         return self.run_end()
 
+    def key(self, name, code, text=""):
+        """Presses and releases a key; `text` is what it types, as Enter's
+        CR, which is what activates a button."""
+        self.tab.send("Input.dispatchKeyEvent", type="keyDown", key=name, code=name, windowsVirtualKeyCode=code,
+                      text=text)
+        self.tab.send("Input.dispatchKeyEvent", type="keyUp", key=name, code=name, windowsVirtualKeyCode=code)
+
     def clear_status(self):
         self.tab.evaluate("document.getElementById('status').textContent = ''")
 
@@ -457,6 +464,27 @@ def check_file_address(page):
         fail("opened as a file, the page does not say at once that it needs a server: " + state)
 
 
+def check_keyboard(page):
+    """The example button is reached with Tab, shows that it has the focus,
+    and runs on Enter."""
+    page.tab.evaluate("document.activeElement.blur()")
+    for _ in range(10):
+        if page.tab.evaluate("document.activeElement.id") == "example":
+            break
+        page.key("Tab", 9)
+    else:
+        fail("Tab does not reach the example button")
+        return
+    outline = page.tab.evaluate("getComputedStyle(document.activeElement).outlineStyle")
+    if outline == "none":
+        fail("the example button does not show that it has the focus")
+    page.clear_status()
+    page.key("Enter", 13, "\r")
+    state = page.run_end()
+    if not state.startswith("Sorted 5 rows of the example"):
+        fail("Enter on the example button: " + state)
+
+
 def check_landmarks(page):
     named = page.tab.evaluate("""(() => {
       const screen = document.getElementById('screen');
@@ -566,6 +594,7 @@ def main():
         check_landmarks(page)
         check_example(page)
         check_example_button(page)
+        check_keyboard(page)
         check_failure_tone(page)
         check_bad_input(page, scratch)
         check_reasons(page)
