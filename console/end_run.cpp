@@ -1,4 +1,5 @@
 #include "console/end_run.hpp"
+#include "console/console_window.hpp"
 
 #include <cstdlib>
 
@@ -35,5 +36,6 @@ void end_run(int status)
             std::fclose(slot);
         slot = nullptr;
     }
+    hold_console_window();
     std::exit(status);
 }

@@ -4,7 +4,10 @@
 // worker puts it as ZEPHRIN.DAT in a file system of this run's own, runs the
 // program on it, and posts the text screen whenever a line is complete or
 // the speaker changes, the speaker's pitch (0 when silent) with the time it
-// changed, and at the end the exit status with the report. The program runs here, not on the page's
+// changed, and at the end the exit status with the report, the text the
+// program wrote to standard output and the lines it wrote to standard error.
+// A file the browser cannot read ends the worker with a message that says
+// so, before the program starts. The program runs here, not on the page's
 // thread, because its tone is a busy wait: there it would freeze the page,
 // and the failure line would be painted only after the tone.
 importScripts('zephrin.js');
@@ -19,6 +22,21 @@ const characters = new Uint8Array(COLUMNS * ROWS).fill(BLANK);
 const attributes = new Uint8Array(COLUMNS * ROWS).fill(0x07);
 let attribute = 0x07;
 let cursor = 0;
+
+// Standard output as text, for the page to tell what happened in words.
+let output = '';
+// Standard error, line by line: the reasons the program gives.
+const reasons = [];
+let reason = '';
+
+function tellReason(byte) {
+  if (byte === 0x0a) {
+    reasons.push(reason);
+    reason = '';
+  } else {
+    reason += String.fromCharCode(byte);
+  }
+}
 
 function postScreen() {
   postMessage({ screen: { characters, attributes } });
@@ -38,6 +56,7 @@ function newLine() {
 // line at its start, as the text mode's CR LF is on DOS; a character in the
 // last column moves the cursor on to the next line.
 function put(byte) {
+  output += String.fromCharCode(byte);
   if (byte === 0x0a) {
     newLine();
     postScreen();
@@ -54,8 +73,18 @@ function put(byte) {
 }
 
 onmessage = (event) => {
+  let data;
+  try {
+    data = new Uint8Array(new FileReaderSync().readAsArrayBuffer(event.data));
+  } catch (error) {
+    // A folder, a file gone since it was chosen, or one the browser may
+    // not read: the page says so in words.
+    postMessage({ unreadable: error.name });
+    return;
+  }
   const program = {
     stdout: put,
+    stderr: tellReason,
     setAttribute: (value) => {
       attribute = value;
     },
@@ -71,14 +100,14 @@ onmessage = (event) => {
     },
     preRun: [
       () => {
-        const data = new FileReaderSync().readAsArrayBuffer(event.data);
-        program.FS.writeFile('ZEPHRIN.DAT', new Uint8Array(data));
+        program.FS.writeFile('ZEPHRIN.DAT', data);
       },
     ],
     onExit: (status) => {
       postScreen();
       const report = program.FS.analyzePath('ZEPHRIN.OUT').exists ? program.FS.readFile('ZEPHRIN.OUT') : null;
-      postMessage({ status, report });
+      if (reason) tellReason(0x0a);
+      postMessage({ status, report, output, reasons });
     },
     onAbort: (reason) => {
       postMessage({ error: String(reason) });

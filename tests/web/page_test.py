@@ -3,13 +3,14 @@
 
 usage: page_test.py CHROMIUM SITE NODE COMMAND CASES
 
-CHROMIUM is the browser, started headless; SITE is the built site/ folder,
+CHROMIUM is the browser, started headless; SITE is the site's folder,
 served here on 127.0.0.1 only; NODE and COMMAND run the Node.js command,
 whose output the page's screen must show for each file; CASES is the shared
 case folder. Chromium is driven over its
 DevTools protocol: a click on the file input, a file chosen in the dialog
-that opens, a click on the report's link. Prints one line for each thing
-that is wrong, and exits with status 1 if there was any.
+that opens, a click on the report's link, the window's size set to a
+phone's and a laptop's. Prints one line for each thing that is wrong, and
+exits with status 1 if there was any.
 """
 import base64
 import http.server
@@ -90,6 +91,25 @@ class DevTools:
         return result["result"].get("value")
 
 
+# Appended to the program's loader while the server's `reason` is set: the
+# program then writes that line to its standard error as it starts, as it
+# does to say why it failed.
+REASON_WRITER = """
+;(() => {
+  const create = createZephrin;
+  createZephrin = (program) => {
+    program.onRuntimeInitialized = () => {
+      const bytes = new TextEncoder().encode(%s + '\\n');
+      const stream = program.FS.open('/dev/stderr', 'w');
+      program.FS.write(stream, bytes, 0, bytes.length);
+      program.FS.close(stream);
+    };
+    return create(program);
+  };
+})();
+"""
+
+
 def serve(folder):
     """A static server for `folder` on 127.0.0.1, on a free port."""
     class Handler(http.server.SimpleHTTPRequestHandler):
@@ -99,10 +119,27 @@ def serve(folder):
         def __init__(self, *args, **kwargs):
             super().__init__(*args, directory=folder, **kwargs)
 
+        def end_headers(self):
+            # Each worker loads the program afresh, with or without the reason.
+            self.send_header("Cache-Control", "no-store")
+            super().end_headers()
+
+        def do_GET(self):
+            if self.path != "/zephrin.js" or not server.reason:
+                return super().do_GET()
+            with open(os.path.join(folder, "zephrin.js"), "rb") as loader:
+                body = loader.read() + (REASON_WRITER % json.dumps(server.reason)).encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/javascript")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
         def log_message(self, *args):
             pass
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.reason = None
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -163,12 +200,22 @@ def png_pixels(data):
     return pixels
 
 
-def expected_screen(data_file):
-    """The Node.js command's output for `data_file`, as screen rows."""
-    with tempfile.TemporaryDirectory() as folder:
-        shutil.copy(data_file, os.path.join(folder, "ZEPHRIN.DAT"))
-        output = subprocess.run([NODE, COMMAND], cwd=folder, capture_output=True, timeout=60).stdout
-    return screen_rows(output)
+class Expected:
+    """What the Node.js command does with `data_file`: its screen rows, its
+    last message, and its report where it succeeds."""
+
+    def __init__(self, data_file):
+        with tempfile.TemporaryDirectory() as folder:
+            shutil.copy(data_file, os.path.join(folder, "ZEPHRIN.DAT"))
+            run = subprocess.run([NODE, COMMAND], cwd=folder, capture_output=True, timeout=60)
+            report = os.path.join(folder, "ZEPHRIN.OUT")
+            self.report = open(report, "rb").read().decode("latin-1") if run.returncode == 0 else None
+        self.rows = screen_rows(run.stdout)
+        lines = [line.strip() for line in run.stdout.decode("ascii").split("\n") if line.strip()]
+        self.last_line = lines[-1]
+        self.rows_read = next((line.split("= ")[1] for line in lines if line.startswith("Number of data lines")),
+                              None)
+        self.sort = next((line for line in lines if " sort on column " in line), None)
 
 
 def screen_rows(output):
@@ -193,15 +240,31 @@ class Page:
 
     def choose(self, path):
         """Clicks the file input and chooses `path`; waits for the run's end."""
-        self.tab.evaluate("document.getElementById('status').textContent = ''")
+        self.clear_status()
         self.click("#data-file")
         chooser = self.tab.wait_for("Page.fileChooserOpened")
         self.tab.send("DOM.setFileInputFiles", files=[path], backendNodeId=chooser["backendNodeId"])
         return self.run_end()
 
+    def press_example(self):
+        """Presses the example button; waits for the run's end."""
+        self.clear_status()
+        self.click("#example")
+        return self.run_end()
+
+    def key(self, name, code, text=""):
+        """Presses and releases a key; `text` is what it types, as Enter's
+        CR, which is what activates a button."""
+        self.tab.send("Input.dispatchKeyEvent", type="keyDown", key=name, code=name, windowsVirtualKeyCode=code,
+                      text=text)
+        self.tab.send("Input.dispatchKeyEvent", type="keyUp", key=name, code=name, windowsVirtualKeyCode=code)
+
+    def clear_status(self):
+        self.tab.evaluate("document.getElementById('status').textContent = ''")
+
     def drop(self, path):
         """Drops `path` on the screen; waits for the run's end."""
-        self.tab.evaluate("document.getElementById('status').textContent = ''")
+        self.clear_status()
         x, y = self.centre("#screen")
         for kind in ("dragEnter", "dragOver", "drop"):
             self.tab.send("Input.dispatchDragEvent", type=kind, x=x, y=y,
@@ -213,7 +276,7 @@ class Page:
         while time.monotonic() < deadline:
             state = self.tab.evaluate("document.getElementById('status').textContent")
             self.watch_workers()
-            if state and not state.startswith("Running"):
+            if state and not state.startswith(("Running", "Fetching")):
                 return state
             time.sleep(0.05)
         return "no end of the run"
@@ -230,20 +293,41 @@ class Page:
         return self.tab.evaluate("document.getElementById('screen').textContent").split("\n")
 
     def report_offered(self):
-        return not self.tab.evaluate("document.getElementById('report').hidden")
+        return not self.tab.evaluate("document.getElementById('result').hidden")
+
+    def text(self, selector):
+        return self.tab.evaluate("document.querySelector(%s).textContent" % json.dumps(selector))
 
 
-def check_run(page, name, data_file, dropped=False):
-    """Chooses `data_file`, or drops it on the screen, and checks that the
-    screen shows what the command shows."""
-    state = page.drop(data_file) if dropped else page.choose(data_file)
-    if not state.startswith("Ran on"):
-        fail("%s: the run did not end as a run does: %s" % (name, state))
+def check_run(page, name, data_file, dropped=False, example=False):
+    """Chooses `data_file`, drops it on the screen or presses the example
+    button for it, and checks that the screen shows what the command shows,
+    that the status says so in words and that the report shown is the
+    command's."""
+    if example:
+        state = page.press_example()
+    else:
+        state = page.drop(data_file) if dropped else page.choose(data_file)
+    expected = Expected(data_file)
+    if expected.report is not None:
+        rows = "1 row" if expected.rows_read == "1" else expected.rows_read + " rows"
+        if not state.startswith("Sorted " + rows + " of ") or ": " + expected.sort + "." not in state:
+            fail("%s: the status does not say what was sorted: %s" % (name, state))
+        if not page.report_offered():
+            fail("%s: no report offered" % name)
+        elif page.text("#report-text") != expected.report:
+            fail("%s: the report shown differs from the command's:\n%s\n--\n%s"
+                 % (name, expected.report, page.text("#report-text")))
+    else:
+        if "failed: " + expected.last_line not in state:
+            fail("%s: the status does not give the failure's message %r: %s" % (name, expected.last_line, state))
+        if page.report_offered():
+            fail("%s: a report is offered after a failure, from an earlier run" % name)
     rows = page.rows()
-    expected = expected_screen(data_file)
-    if rows != expected:
+    if rows != expected.rows:
         fail("%s: the screen differs from the command's output:\n%s\n--\n%s"
-             % (name, "\n".join(expected).rstrip(), "\n".join(rows).rstrip()))
+             % (name, "\n".join(expected.rows).rstrip(), "\n".join(rows).rstrip()))
+    return state
 
 
 def check_example(page):
@@ -283,6 +367,140 @@ def check_example(page):
     os.remove(downloaded)
 
 
+def check_example_button(page):
+    example = os.path.join(SITE, "ZEPHRIN.DAT")
+    with open(example, "rb") as served, open(os.path.join(CASES, "example", "ZEPHRIN.DAT"), "rb") as shipped:
+        if served.read() != shipped.read():
+            fail("the site's ZEPHRIN.DAT is not the example")
+    check_run(page, "the example button", example, example=True)
+    if page.text("#example-text") != open(example, encoding="ascii").read():
+        fail("the help's example is not the example the button runs")
+    if page.tab.evaluate("document.querySelector('details').open"):
+        fail("the help is not folded away")
+
+
+# Phone and laptop windows, and the narrowest the page is made for.
+VIEWPORTS = [
+    {"name": "a 320 px phone", "width": 320, "height": 568, "mobile": True, "whole_screen": False},
+    {"name": "a 390 px phone", "width": 390, "height": 844, "mobile": True, "whole_screen": True},
+    {"name": "a 1366x650 laptop", "width": 1366, "height": 650, "mobile": False, "whole_screen": True},
+]
+
+LAYOUT = """(() => {
+  const box = (id) => { const r = document.getElementById(id).getBoundingClientRect();
+    return {left: r.left, right: r.right, top: r.top, bottom: r.bottom}; };
+  const status = document.getElementById('status');
+  return {width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
+          screen: box('screen'), status: box('status'), report: box('report'), reportText: box('report-text'),
+          statusCut: status.scrollWidth > status.clientWidth,
+          screenCut: document.getElementById('screen').scrollWidth > document.getElementById('screen').clientWidth};
+})()"""
+
+
+def check_viewports(page):
+    """At each size: no sideways scroll, all 80 columns in view, the status
+    in view after a failure and after a success, and on a laptop the
+    report's download too."""
+    for view in VIEWPORTS:
+        name = view["name"]
+        page.tab.send("Emulation.setDeviceMetricsOverride", width=view["width"], height=view["height"],
+                      deviceScaleFactor=1, mobile=view["mobile"])
+        for label, data_file in (("a failure", os.path.join(CASES, "longfld", "ZEPHRIN.DAT")),
+                                 ("the example", os.path.join(CASES, "example", "ZEPHRIN.DAT"))):
+            check_run(page, "%s on %s" % (label, name), data_file)
+            page.tab.evaluate("scrollTo(0, 0)")
+            at = page.tab.evaluate(LAYOUT)
+            where = "%s after %s" % (name, label)
+            # A phone's browser shows a page wider than itself zoomed out.
+            if at["width"] != view["width"]:
+                fail("%s: the page is laid out %d px wide, not %d" % (where, at["width"], view["width"]))
+            if at["scrollWidth"] > at["width"]:
+                fail("%s: the page scrolls sideways, %d px wide in %d" % (where, at["scrollWidth"], at["width"]))
+            if at["screen"]["left"] < 0 or at["screen"]["right"] > at["width"] or at["screenCut"]:
+                fail("%s: the screen's 80 columns are not all in view: %s" % (where, at["screen"]))
+            if view["whole_screen"] and at["screen"]["bottom"] > at["height"]:
+                fail("%s: the screen's foot is below the fold: %s" % (where, at["screen"]))
+            if at["status"]["bottom"] > at["height"] or at["status"]["right"] > at["width"] or at["statusCut"]:
+                fail("%s: the status is not in view: %s" % (where, at["status"]))
+            if label == "the example" and not view["mobile"]:
+                for part in ("report", "reportText"):
+                    if at[part]["top"] > at["height"] or at[part]["right"] > at["width"]:
+                        fail("%s: the %s is out of view: %s" % (where, part, at[part]))
+    page.tab.send("Emulation.clearDeviceMetricsOverride")
+
+
+def check_reasons(page):
+    """What the program writes to standard error is shown beside the
+    screen and, on a failure, in the status."""
+    reason = "zephrin: a reason the program gives"
+    page.server.reason = reason
+    try:
+        state = check_run(page, "a failure with a reason", os.path.join(CASES, "nostart", "ZEPHRIN.DAT"))
+    finally:
+        page.server.reason = None
+    if not state.endswith("line. " + reason):
+        fail("the status does not give the reason after the message: " + state)
+    if page.text("#reasons") != reason or page.tab.evaluate("document.getElementById('reasons').hidden"):
+        fail("the reason is not shown beside the screen: %r" % page.text("#reasons"))
+    check_run(page, "the example after a reason", os.path.join(CASES, "example", "ZEPHRIN.DAT"))
+    if not page.tab.evaluate("document.getElementById('reasons').hidden"):
+        fail("the reasons of an earlier run are still shown")
+
+
+def check_unreadable(page, folder):
+    """A folder dropped on the page cannot be read: a sentence says so."""
+    state = page.drop(folder)
+    if not state.startswith("The browser could not read "):
+        fail("a folder dropped on the page: " + state)
+
+
+def check_file_address(page):
+    """Opened from a file: address, the page says at once that it needs a
+    server."""
+    page.tab.send("Page.navigate", url="file://" + os.path.join(SITE, "index.html"))
+    page.tab.wait_for("Page.loadEventFired")
+    state = page.text("#status")
+    if "must be served" not in state or "python3 -m http.server" not in state:
+        fail("opened as a file, the page does not say at once that it needs a server: " + state)
+
+
+def check_keyboard(page):
+    """The example button is reached with Tab, shows that it has the focus,
+    and runs on Enter."""
+    page.tab.evaluate("document.activeElement.blur()")
+    for _ in range(10):
+        if page.tab.evaluate("document.activeElement.id") == "example":
+            break
+        page.key("Tab", 9)
+    else:
+        fail("Tab does not reach the example button")
+        return
+    outline = page.tab.evaluate("getComputedStyle(document.activeElement).outlineStyle")
+    if outline == "none":
+        fail("the example button does not show that it has the focus")
+    page.clear_status()
+    page.key("Enter", 13, "\r")
+    state = page.run_end()
+    if not state.startswith("Sorted 5 rows of the example"):
+        fail("Enter on the example button: " + state)
+
+
+def check_landmarks(page):
+    named = page.tab.evaluate("""(() => {
+      const screen = document.getElementById('screen');
+      return {main: document.querySelectorAll('main').length, role: screen.getAttribute('role'),
+              label: screen.getAttribute('aria-label'), live: document.getElementById('status').getAttribute('role')};
+    })()""")
+    if named["main"] != 1 or named["role"] != "region" or not named["label"] or named["live"] != "status":
+        fail("the page's landmarks and names: %s" % named)
+    # The screen's name must reach the accessibility tree, where a screen
+    # reader finds it.
+    tree = page.tab.send("Accessibility.getFullAXTree")["nodes"]
+    names = [node.get("name", {}).get("value") for node in tree if node.get("role", {}).get("value") == "region"]
+    if named["label"] not in names:
+        fail("the screen's name is not announced: regions named %s" % names)
+
+
 def check_failure_tone(page):
     page.tab.evaluate("window.tones.length = 0")
     check_run(page, "a file without its start marker", os.path.join(CASES, "nostart", "ZEPHRIN.DAT"))
@@ -295,6 +513,8 @@ def check_failure_tone(page):
         fail("the tone is a %s wave at %s Hz" % (tone["type"], tone["frequency"]))
     if tone["state"] != "running":
         fail("the audio context was %s when the tone sounded" % tone["state"])
+    if "failed: Data file has no STARTOFDATA line" not in page.text("#status"):
+        fail("the status does not give the failure's message: " + page.text("#status"))
     if "Data file has no STARTOFDATA line" not in tone["screen"]:
         fail("the tone started before the failure was on the screen")
     # In the audio context's time: the gate was open for 100 ms, less by a
@@ -303,8 +523,6 @@ def check_failure_tone(page):
     length = ((tone["stopped"] or 0) - tone["started"]) * 1000
     if not 99 <= length <= 300:
         fail("the tone lasted %.1f ms" % length)
-    if page.report_offered():
-        fail("a report is offered after a failure, from an earlier run")
 
 
 def check_bad_input(page, folder):
@@ -371,15 +589,23 @@ def main():
         tab.send("Page.navigate", url="http://127.0.0.1:%d/index.html" % server.server_address[1])
         tab.wait_for("Page.loadEventFired")
         page = Page(tab, downloads)
+        page.server = server
 
+        check_landmarks(page)
         check_example(page)
+        check_example_button(page)
+        check_keyboard(page)
         check_failure_tone(page)
         check_bad_input(page, scratch)
+        check_reasons(page)
+        check_unreadable(page, scratch)
+        check_viewports(page)
         # Still usable after all of that.
         check_run(page, "the example dropped on the screen", os.path.join(CASES, "example", "ZEPHRIN.DAT"),
                   dropped=True)
         if not page.report_offered():
             fail("no report offered after the example dropped on the screen")
+        check_file_address(page)
 
         tab.evaluate("1")
         for event in tab.events:
