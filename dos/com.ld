@@ -19,6 +19,8 @@ SECTIONS
     .text 0x100 : AT(0x100) {
         KEEP(*(.startup))
         *(.text .text.*)
+        /* Texts read through CS only (console/code_text.hpp). */
+        *(.code_texts)
     }
     ASSERT(. <= 0x10000, "the code does not fit in its 64 KB segment")
 
