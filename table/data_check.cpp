@@ -178,21 +178,23 @@ Piece read_piece(Check& check, char (&piece)[LINE_PIECE + 1], int& length, bool&
 {
     length = 0;
     nul = false;
+    Piece end = Piece::in_line;
     while (length < LINE_PIECE) {
         const int c = next_char(check);
         if (c == EOF) {
-            piece[length] = '\0';
-            return length == 0 || std::ferror(check.file) ? Piece::end : Piece::in_line;
+            if (length == 0 || std::ferror(check.file))
+                end = Piece::end;
+            break;
         }
         nul = nul || c == '\0';
         piece[length++] = static_cast<char>(c);
         if (c == '\n') {
-            piece[length] = '\0';
-            return Piece::line_end;
+            end = Piece::line_end;
+            break;
         }
     }
     piece[length] = '\0';
-    return Piece::in_line;
+    return end;
 }
 
 bool is_numeric_column(const Check& check, int column)

@@ -56,6 +56,9 @@ function put(byte) {
 onmessage = (event) => {
   const program = {
     stdout: put,
+    // The program's reasons and hints, each one line, for the page to show
+    // beside its screen; left to the console they would reach no user.
+    printErr: (line) => postMessage({ reason: line }),
     setAttribute: (value) => {
       attribute = value;
     },
