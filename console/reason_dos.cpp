@@ -1,4 +1,27 @@
 #include "console/reason.hpp"
 
+#include <cstdarg>
+#include <cstdio>
+
+#include "console/code_text.hpp"
+
 // DOS has one screen, and its lines are the program's messages alone.
 void tell_reason(const char*, ...) { }  // NOLINT(cert-dcl50-cpp)
+
+void tell_system_reason(int, const char*, ...) { }  // NOLINT(cert-dcl50-cpp)
+
+bool reasons_told() { return false; }
+
+// A command line that cannot be followed must still be answered, and
+// standard output is the one way there is.
+void tell_mistake(const char* format, ...)  // NOLINT(cert-dcl50-cpp)
+{
+    CODE_TEXT static constexpr char prefix[] = "zephrin: ";
+    char copy[CODE_FORMAT_SIZE];
+    std::va_list arguments;
+    va_start(arguments, format);
+    show_code_text(prefix);
+    std::vprintf(copy_code_text(copy, format, CODE_FORMAT_SIZE), arguments);
+    std::fputc('\n', stdout);
+    va_end(arguments);
+}

@@ -19,6 +19,8 @@ SECTIONS
     .text 0x100 : AT(0x100) {
         KEEP(*(.startup))
         *(.text .text.*)
+        /* Texts read through CS only (console/code_text.hpp). */
+        *(.code_texts)
     }
     ASSERT(. <= 0x10000, "the code does not fit in its 64 KB segment")
 
@@ -38,9 +40,9 @@ SECTIONS
     }
     __stack_top = 0xFFF0;
     __data_paragraphs = 0x1000;
-    /* What the README tells a user to have free: 96 KB from the program
+    /* What the README tells a user to have free: 112 KB from the program
        segment prefix to the end of the data segment. */
-    ASSERT(__data_paragraph + __data_paragraphs <= 0x1800, "the program needs more than 96 KB of memory")
+    ASSERT(__data_paragraph + __data_paragraphs <= 0x1C00, "the program needs more than 112 KB of memory")
     ASSERT(__bss_end + MIN_STACK_SIZE <= __stack_top, "the data and stack do not fit in their 64 KB segment")
 
     /* Nothing runs before main but start.S: a constructor here would be

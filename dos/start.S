@@ -46,6 +46,13 @@ _start:
         fninit
         fldcw   precision_53_bits
 
+        # main(argc, argv), from the command tail in the program segment
+        # prefix.
+        subl    $4, %esp
+        pushl   %esp
+        calll   dos_read_command_line
+        addl    $4, %esp
+        pushl   %eax
         calll   main
         pushl   %eax
         calll   exit

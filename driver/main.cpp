@@ -1,5 +1,7 @@
 #include "console/console.hpp"
 #include "console/end_run.hpp"
+#include "driver/check.hpp"
+#include "driver/options.hpp"
 #include "driver/report_file.hpp"
 #include "driver/run.hpp"
 #include "table/data_file.hpp"
@@ -13,8 +15,24 @@ ColumnTable run_table;
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // Every request but the sort is answered before the screen is touched
+    // and without a file written.
+    switch (read_arguments(argc, argv)) {
+    case Request::run:
+        break;
+    case Request::help:
+        show_help();
+        end_run(0);
+    case Request::version:
+        show_version();
+        end_run(0);
+    case Request::check:
+        end_run(check_data_file(run_table));
+    case Request::mistake:
+        end_run(2);
+    }
     set_up_screen();
     std::printf("MULTI-COLUMN SORTING\n\n");
     // A data file that cannot be read is a failure, so the status says so.
@@ -23,5 +41,6 @@ int main()
     show_counts(run_table);
     check_header(run_table);
     write_report(run_table);
+    tell_doubtful_lines(run_table);
     end_run(0);
 }

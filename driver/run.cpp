@@ -2,8 +2,61 @@
 
 #include <cstdio>
 
+#include "console/code_text.hpp"
 #include "console/console.hpp"
 #include "console/end_run.hpp"
+#include "console/reason.hpp"
+#include "table/data_check.hpp"
+#include "table/data_file.hpp"
+
+namespace {
+
+CODE_TEXT constexpr char EMPTY[] = "%s is empty";
+CODE_TEXT constexpr char UTF16[]
+    = "%s is saved as UTF-16 (\"Unicode\"): save it as plain text (ANSI, ASCII or UTF-8) for the program to read it";
+CODE_TEXT constexpr char NO_START[] = "no line of %s holds STARTOFDATA, which must stand before the header";
+CODE_TEXT constexpr char COUNT_HERE[] = "%s:%ld: the column count is read here";
+CODE_TEXT constexpr char ENDED_HERE[] = "%s:%ld: the data ends here, before the header's direction line";
+CODE_TEXT constexpr char ENDED[] = "%s ends before the header's direction line";
+CODE_TEXT constexpr char HEADER_ITEMS[]
+    = "the header is the column count, a kind line for each column, the sort column and the direction, one a line";
+CODE_TEXT constexpr char SORT_COLUMN_HERE[] = "%s:%ld: the sort column is read here";
+
+// Why a file without a start marker has none, where the file shows it.
+void tell_missing_start()
+{
+    std::FILE* file = std::fopen(DATA_FILE_NAME, "r");
+    const DataForm form = file != nullptr ? data_form(file) : DataForm::text;
+    if (file != nullptr)
+        std::fclose(file);
+    if (form == DataForm::empty)
+        tell_reason(EMPTY, DATA_FILE_NAME);
+    else if (form == DataForm::utf16)
+        tell_reason(UTF16, DATA_FILE_NAME);
+    else
+        tell_reason(NO_START, DATA_FILE_NAME);
+}
+
+void tell_header_problem(HeaderProblem problem, const ColumnTable& table)
+{
+    if (!reasons_told())
+        return;
+    if (problem == HeaderProblem::no_start_marker) {
+        tell_missing_start();
+    } else if (problem == HeaderProblem::bad_column_count) {
+        tell_reason(COUNT_HERE, DATA_FILE_NAME, static_cast<long>(table.count_line));
+    } else if (problem == HeaderProblem::incomplete) {
+        if (table.end_line > 0)
+            tell_reason(ENDED_HERE, DATA_FILE_NAME, static_cast<long>(table.end_line));
+        else
+            tell_reason(ENDED, DATA_FILE_NAME);
+        tell_reason(HEADER_ITEMS);
+    } else if (problem == HeaderProblem::bad_sort_column) {
+        tell_reason(SORT_COLUMN_HERE, DATA_FILE_NAME, static_cast<long>(table.sort_column_line));
+    }
+}
+
+}  // namespace
 
 void show_counts(const ColumnTable& table)
 {
@@ -26,7 +79,8 @@ HeaderProblem header_problem(const ColumnTable& table)
 
 void check_header(const ColumnTable& table)
 {
-    switch (header_problem(table)) {
+    const HeaderProblem problem = header_problem(table);
+    switch (problem) {
     case HeaderProblem::none:
         return;
     case HeaderProblem::no_start_marker:
@@ -42,5 +96,6 @@ void check_header(const ColumnTable& table)
         show_failure("Sort column in data file must be 1 to %d\n", table.column_count);
         break;
     }
+    tell_header_problem(problem, table);
     end_run(1);
 }

@@ -1,5 +1,6 @@
 #include "table/data_file.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "console/console.hpp"
 #include "console/end_run.hpp"
 #include "console/pc.hpp"
+#include "table/data_reasons.hpp"
 #include "table/numeric.hpp"
 
 namespace {
@@ -163,14 +165,17 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table)
         }
         if (!table.saw_start_marker)
             continue;
-        if (std::strstr(piece, END_MARKER) != nullptr)
+        if (std::strstr(piece, END_MARKER) != nullptr) {
+            table.end_line = static_cast<std::int32_t>(piece_line);
             return {ReadStop::end_of_data, piece_line};
+        }
         if (piece[0] == '\0' || piece[0] == ';')
             continue;
 
         switch (state) {
         case HeaderState::reading_count:
             table.column_count = header_value(piece, table.column_count_overflow);
+            table.count_line = static_cast<std::int32_t>(piece_line);
             kind_index = 0;
             state = HeaderState::reading_kinds;
             break;
@@ -184,6 +189,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table)
             break;
         case HeaderState::reading_sort_column:
             table.sort_column = header_value(piece, table.sort_column_overflow);
+            table.sort_column_line = static_cast<std::int32_t>(piece_line);
             state = HeaderState::reading_direction;
             break;
         case HeaderState::reading_direction:
@@ -204,12 +210,16 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table)
 ReadResult read_data_file(ColumnTable& table)
 {
     std::FILE* file = open_run_file(DATA_FILE_NAME, "r");
+    // Kept before the message and the tone can change errno.
+    int error = errno;
     if (file != nullptr && is_directory(file)) {
         close_run_file(file);
         file = nullptr;
+        error = EISDIR;
     }
     if (file == nullptr) {
         show_failure("FAILED TO OPEN DATA FILE: %s\n", DATA_FILE_NAME);
+        tell_open_failure(error);
         return ReadResult::not_opened;
     }
 
@@ -220,9 +230,12 @@ ReadResult read_data_file(ColumnTable& table)
     case ReadStop::table_full:
         show_failure("More than maximum (%d) data items in data file\n", MAX_ROWS);
         end_run(1);
-    case ReadStop::read_error:
+    case ReadStop::read_error: {
+        const int error = errno;
         show_failure("FAILED TO READ DATA FILE: %s\n", DATA_FILE_NAME);
+        tell_read_failure(error);
         end_run(1);
+    }
     case ReadStop::long_field:
         show_failure("Line %ld of data file has a field longer than %d characters\n", outcome.line, LONGEST_FIELD);
         end_run(1);

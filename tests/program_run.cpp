@@ -66,31 +66,39 @@ bool open_output(bool on_terminal, int& reader, int& writer)
 
 }  // namespace
 
-ProgramRun run_program(const ScratchDir& dir, bool on_terminal)
+ProgramRun run_program(const ScratchDir& dir, bool on_terminal, const std::vector<std::string>& arguments)
 {
     int reader = -1;
     int writer = -1;
-    if (!open_output(on_terminal, reader, writer))
-        return {"", -1, 0, 0, 0};
+    int errors[2];
+    if (!open_output(on_terminal, reader, writer) || pipe(errors) != 0)
+        return {"", -1, 0, 0, 0, ""};
     const auto started = std::chrono::steady_clock::now();
     const auto since_start
         = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(); };
     const pid_t child = fork();
     if (child == 0) {
         dup2(writer, STDOUT_FILENO);
+        dup2(errors[1], STDERR_FILENO);
         close(reader);
         close(writer);
+        close(errors[0]);
+        close(errors[1]);
         // A program built for another processor starts through the emulator
         // the tests run under (ZEPHRIN_RUNNER: its words, each followed by a
         // comma; empty for a native build), for the system may have no
         // handler that would hand a foreign program to it.
-        const char* const command[] = {ZEPHRIN_RUNNER ZEPHRIN_PROGRAM, nullptr};
+        std::vector<const char*> command = {ZEPHRIN_RUNNER ZEPHRIN_PROGRAM};
+        for (const std::string& argument : arguments)
+            command.push_back(argument.c_str());
+        command.push_back(nullptr);
         if (chdir(dir.path.c_str()) == 0)
-            execvp(command[0], const_cast<char* const*>(command));
+            execvp(command[0], const_cast<char* const*>(command.data()));
         _exit(127);
     }
     close(writer);
-    ProgramRun run{"", -1, 0, 0, 0};
+    close(errors[1]);
+    ProgramRun run{"", -1, 0, 0, 0, ""};
     char buffer[4096];
     for (;;) {
         // A pseudo-terminal reports EIO once the child has closed its end.
@@ -102,6 +110,14 @@ ProgramRun run_program(const ScratchDir& dir, bool on_terminal)
     }
     run.ended_ms = since_start();
     close(reader);
+    // What the program says there is a few lines, read once its output ends.
+    for (;;) {
+        const ssize_t n = ::read(errors[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        run.errors.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(errors[0]);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);

@@ -2,6 +2,7 @@
 // Runs the built program in a scratch directory of its own, as a user would.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // What every run shows first: the banner line and an empty line.
 inline const std::string BANNER = "MULTI-COLUMN SORTING\n\n";
@@ -30,8 +31,9 @@ struct ProgramRun {
     // the last of its output, and to the end of its output (its exit).
     double last_output_ms;
     double ended_ms;
+    std::string errors;  // all that reached standard error
 };
 
 // Runs the program in `dir` with standard output on a pipe, or on a
-// pseudo-terminal when `on_terminal` is set.
-ProgramRun run_program(const ScratchDir& dir, bool on_terminal = false);
+// pseudo-terminal when `on_terminal` is set, and with `arguments`.
+ProgramRun run_program(const ScratchDir& dir, bool on_terminal = false, const std::vector<std::string>& arguments = {});

@@ -20,7 +20,7 @@ void stack_check_start();
 void stack_check_stop();
 std::uint32_t stack_check_lowest();
 
-int __real_main();
+int __real_main(int argc, char** argv);
 [[noreturn]] void __real_exit(int status);
 
 }  // extern "C"
@@ -31,10 +31,10 @@ int address(const char* symbol) { return static_cast<int>(reinterpret_cast<std::
 
 }  // namespace
 
-extern "C" int __wrap_main()
+extern "C" int __wrap_main(int argc, char** argv)
 {
     stack_check_start();
-    return __real_main();
+    return __real_main(argc, argv);
 }
 
 extern "C" [[noreturn]] void __wrap_exit(int status)

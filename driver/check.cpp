@@ -1,0 +1,266 @@
+#include "driver/check.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "console/code_text.hpp"
+#include "console/pc.hpp"
+#include "console/reason.hpp"
+#include "driver/run.hpp"
+#include "table/data_check.hpp"
+#include "table/data_file.hpp"
+#include "table/data_reasons.hpp"
+
+namespace {
+
+CODE_TEXT constexpr char AT_LINE[] = "%s:%ld: ";
+CODE_TEXT constexpr char IN_FILE[] = "%s: ";
+
+// The words of each finding, in the order of FindingKind; %s stands for the
+// finding's text, %d for its column where there is one.
+CODE_TEXT constexpr char EMPTY_FILE[] = "the file is empty: a run finds no STARTOFDATA line in it\n";
+CODE_TEXT constexpr char UTF16[] = "the file is saved as UTF-16 (\"Unicode\"): a run finds no STARTOFDATA line in "
+                                   "it; save it as plain text (ANSI, ASCII or UTF-8)\n";
+CODE_TEXT constexpr char NUL_BYTE[] = "the line holds a NUL byte: a run ignores what follows it on its line\n";
+CODE_TEXT constexpr char LONG_LINE[]
+    = "the line is longer than 80 characters: a run reads what follows the 80th as a line of its own\n";
+CODE_TEXT constexpr char KIND_WORD[] = "\"%s\" makes column %d numeric: only a kind line that begins with a "
+                                       "lower-case a makes its column alphabetic\n";
+CODE_TEXT constexpr char DIRECTION_WORD[]
+    = "\"%s\" sorts decreasing: only a direction line that begins with a lower-case i sorts increasing\n";
+CODE_TEXT constexpr char COLUMN_NAMES[] = "\"%s\" looks like column names (column %d is numeric, and the lines "
+                                          "after it have numbers there): a run sorts it in as a row\n";
+CODE_TEXT constexpr char END_WORD[]
+    = "\"%s\" is not the end marker ENDOFDATA: a run sorts it in as a row, and reads on as data what follows\n";
+CODE_TEXT constexpr char QUOTE[]
+    = "field %d begins with a double quote, which does not quote: a comma inside ends the field\n";
+CODE_TEXT constexpr char EXTRA_FIELDS[] = "the line has %d fields past its %d columns: a run ignores them\n";
+CODE_TEXT constexpr char EXTRA_FIELD[] = "the line has %d field past its %d columns: a run ignores it\n";
+CODE_TEXT constexpr char NOT_A_NUMBER[]
+    = "\"%s\" in numeric column %d does not begin with a number: a run takes it as 0\n";
+CODE_TEXT constexpr char EMPTY_SORT_CELL[]
+    = "the cell of column %d, the numeric sort column, is empty: a run takes it as 0\n";
+CODE_TEXT constexpr char NUMBER_CUT[]
+    = "\"%s\" in numeric column %d is worth %s: a run's number ends before the cell's digits do\n";
+CODE_TEXT constexpr char COMMA_IN_NUMBER[] = "\"%s\" in numeric column %d is split at its comma: a run takes %s "
+                                             "there, and what follows the comma as the next field\n";
+CODE_TEXT constexpr char LONG_FIELD[]
+    = "field %d is %d bytes long, and a cell holds 29: a run stops here with its message\n";
+CODE_TEXT constexpr char LONG_UTF8_FIELD[] = "field %d is %d letters of UTF-8 in %d bytes, and a cell holds 29 "
+                                             "bytes: a run stops here with its message\n";
+
+CODE_TEXT constexpr char CANNOT_OPEN[] = "a run fails: the file cannot be opened\n";
+CODE_TEXT constexpr char CANNOT_READ[] = "a run fails here: the file cannot be read\n";
+CODE_TEXT constexpr char TABLE_FULL[] = "a run fails here: a table holds 200 data lines, and this is one more\n";
+CODE_TEXT constexpr char NO_START[] = "a run fails: no line holds STARTOFDATA, which must stand before the header\n";
+CODE_TEXT constexpr char BAD_COUNT[] = "a run fails: the column count must be 1 to 8\n";
+CODE_TEXT constexpr char INCOMPLETE[] = "a run fails: the data ends before the header's direction line\n";
+CODE_TEXT constexpr char BAD_SORT_COLUMN[] = "a run fails: the sort column must be 1 to the column count, %d\n";
+
+CODE_TEXT constexpr char NO_FINDINGS[] = "no findings; ";
+CODE_TEXT constexpr char FINDINGS[] = "%ld findings on %ld lines; ";
+CODE_TEXT constexpr char ONE_FINDING[] = "1 finding; ";
+CODE_TEXT constexpr char RUN_FAILS[] = "a run fails\n";
+CODE_TEXT constexpr char RUN_SORTS[] = "a run sorts the table (rows: %d, columns: %d)\n";
+
+CODE_TEXT constexpr char DOUBTFUL_LINES[] = "%ld lines of %s may not read as meant: zephrin --check shows them";
+CODE_TEXT constexpr char DOUBTFUL_LINE[] = "1 line of %s may not read as meant: zephrin --check shows it";
+
+// A format is copied whole before it is used (console/code_text.hpp).
+template <std::size_t N> constexpr const char* format(const char (&text)[N])
+{
+    static_assert(N <= CODE_FORMAT_SIZE, "a format too long to be copied whole");
+    return text;
+}
+
+struct Tally {
+    long findings;
+    long lines;
+    long last_line;
+};
+
+void count_finding(Tally& tally, const Finding& finding)
+{
+    ++tally.findings;
+    if (finding.line != tally.last_line)
+        ++tally.lines;
+    tally.last_line = finding.line;
+}
+
+// The finding's text as a terminated string, at most a piece long.
+const char* text_of(const Finding& finding, char (&copy)[LINE_PIECE + 1], int length)
+{
+    const int kept = length < LINE_PIECE ? length : LINE_PIECE;
+    std::memcpy(copy, finding.text, static_cast<std::size_t>(kept));
+    copy[kept] = '\0';
+    return copy;
+}
+
+void show_finding(void* context, const Finding& finding)
+{
+    count_finding(*static_cast<Tally*>(context), finding);
+    show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long>(finding.line));
+    char text[LINE_PIECE + 1];
+    char number[LINE_PIECE + 1];
+    text_of(finding, text, finding.length);
+    switch (finding.kind) {
+    case FindingKind::empty_file:
+        show_code_text(EMPTY_FILE);
+        break;
+    case FindingKind::utf16:
+        show_code_text(UTF16);
+        break;
+    case FindingKind::nul_byte:
+        show_code_text(NUL_BYTE);
+        break;
+    case FindingKind::long_line:
+        show_code_text(LONG_LINE);
+        break;
+    case FindingKind::kind_word:
+        show_code_format(format(KIND_WORD), text, finding.column);
+        break;
+    case FindingKind::direction_word:
+        show_code_format(format(DIRECTION_WORD), text);
+        break;
+    case FindingKind::column_names:
+        show_code_format(format(COLUMN_NAMES), text, finding.column);
+        break;
+    case FindingKind::end_word:
+        show_code_format(format(END_WORD), text);
+        break;
+    case FindingKind::quote:
+        show_code_format(format(QUOTE), finding.column);
+        break;
+    case FindingKind::extra_fields:
+        show_code_format(
+            finding.count == 1 ? format(EXTRA_FIELD) : format(EXTRA_FIELDS), finding.count, finding.column);
+        break;
+    case FindingKind::not_a_number:
+        show_code_format(format(NOT_A_NUMBER), text, finding.column);
+        break;
+    case FindingKind::empty_sort_cell:
+        show_code_format(format(EMPTY_SORT_CELL), finding.column);
+        break;
+    case FindingKind::number_cut:
+        show_code_format(format(NUMBER_CUT), text, finding.column, text_of(finding, number, finding.number_length));
+        break;
+    case FindingKind::comma_in_number:
+        show_code_format(
+            format(COMMA_IN_NUMBER), text, finding.column, text_of(finding, number, finding.number_length));
+        break;
+    case FindingKind::long_field:
+        if (finding.letters > 0)
+            show_code_format(format(LONG_UTF8_FIELD), finding.column, finding.letters, finding.count);
+        else
+            show_code_format(format(LONG_FIELD), finding.column, finding.count);
+        break;
+    }
+}
+
+void count_only(void* context, const Finding& finding) { count_finding(*static_cast<Tally*>(context), finding); }
+
+// Opens the data file as the reader does, a directory being no file.
+std::FILE* open_data_file(int& error)
+{
+    std::FILE* file = std::fopen(DATA_FILE_NAME, "r");
+    error = errno;
+    if (file != nullptr && is_directory(file)) {
+        std::fclose(file);
+        file = nullptr;
+        error = EISDIR;
+    }
+    return file;
+}
+
+// Says where and why a run would fail, if it would; returns whether it would.
+bool show_run_failure(const ReadOutcome& outcome, const ColumnTable& table)
+{
+    if (outcome.stop == ReadStop::long_field)
+        return true;  // the field's finding has said so
+    if (outcome.stop == ReadStop::read_error || outcome.stop == ReadStop::table_full) {
+        show_code_format(format(AT_LINE), DATA_FILE_NAME, outcome.line);
+        show_code_text(outcome.stop == ReadStop::table_full ? TABLE_FULL : CANNOT_READ);
+        return true;
+    }
+    const HeaderProblem problem = header_problem(table);
+    if (problem == HeaderProblem::none)
+        return false;
+    if (problem == HeaderProblem::bad_column_count)
+        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long>(table.count_line));
+    else if (problem == HeaderProblem::bad_sort_column)
+        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long>(table.sort_column_line));
+    else if (problem == HeaderProblem::incomplete && table.end_line > 0)
+        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long>(table.end_line));
+    else
+        show_code_format(format(IN_FILE), DATA_FILE_NAME);
+    if (problem == HeaderProblem::no_start_marker)
+        show_code_text(NO_START);
+    else if (problem == HeaderProblem::bad_column_count)
+        show_code_text(BAD_COUNT);
+    else if (problem == HeaderProblem::incomplete)
+        show_code_text(INCOMPLETE);
+    else
+        show_code_format(format(BAD_SORT_COLUMN), table.column_count);
+    return true;
+}
+
+}  // namespace
+
+int check_data_file(ColumnTable& table)
+{
+    int error = 0;
+    std::FILE* file = open_data_file(error);
+    if (file == nullptr) {
+        show_code_format(format(IN_FILE), DATA_FILE_NAME);
+        show_code_text(CANNOT_OPEN);
+        std::fflush(stdout);
+        tell_open_failure(error);
+        return 1;
+    }
+    const ReadOutcome outcome = read_table(file, table);
+    const int read_error = errno;
+    std::fclose(file);
+
+    Tally tally{0, 0, 0};
+    file = open_data_file(error);
+    if (file != nullptr) {
+        check_data(file, table, show_finding, &tally);
+        std::fclose(file);
+    }
+    const bool fails = show_run_failure(outcome, table);
+    if (outcome.stop == ReadStop::read_error) {
+        std::fflush(stdout);
+        tell_read_failure(read_error);
+    }
+
+    show_code_format(format(IN_FILE), DATA_FILE_NAME);
+    if (tally.findings == 0)
+        show_code_text(NO_FINDINGS);
+    else if (tally.findings == 1)
+        show_code_text(ONE_FINDING);
+    else
+        show_code_format(format(FINDINGS), tally.findings, tally.lines);
+    if (fails)
+        show_code_text(RUN_FAILS);
+    else
+        show_code_format(format(RUN_SORTS), table.row_count, table.column_count);
+    return fails || tally.findings > 0 ? 1 : 0;
+}
+
+void tell_doubtful_lines(const ColumnTable& table)
+{
+    if (!reasons_told())
+        return;
+    int error = 0;
+    std::FILE* file = open_data_file(error);
+    if (file == nullptr)
+        return;
+    Tally tally{0, 0, 0};
+    check_data(file, table, count_only, &tally);
+    std::fclose(file);
+    if (tally.lines == 1)
+        tell_reason(DOUBTFUL_LINE, DATA_FILE_NAME);
+    else if (tally.lines > 1)
+        tell_reason(DOUBTFUL_LINES, tally.lines, DATA_FILE_NAME);
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include "table/column_table.hpp"
+
+// Reads the data file as a run would, into `table`, and writes nothing but
+// plain lines on standard output: one for each finding, "ZEPHRIN.DAT:N: "
+// and what a run will do there, then the failure a run would meet, then a
+// summary. Returns the exit status: 0 when nothing was found and a run
+// would succeed, else 1.
+int check_data_file(ColumnTable& table);
+
+// After a run that succeeded on `table`, read from the data file: one line
+// on standard error with the number of lines that may not read as meant,
+// when there are any.
+void tell_doubtful_lines(const ColumnTable& table);

@@ -1,0 +1,56 @@
+#include "driver/options.hpp"
+
+#include <cstring>
+
+#include "console/code_text.hpp"
+#include "console/reason.hpp"
+
+namespace {
+
+CODE_TEXT constexpr char HELP[] = "Usage: zephrin [--check | --help | --version]\n"
+                                  "\n"
+                                  "Sorts the table in ZEPHRIN.DAT, in the current directory, on the column and in\n"
+                                  "the direction that its header names, and writes ZEPHRIN.OUT there with the\n"
+                                  "table as read and as sorted. It takes no file name: the names are fixed.\n"
+                                  "\n"
+                                  "  --check         read ZEPHRIN.DAT as a run would and list, one a line, what\n"
+                                  "                  may not read as meant; write nothing, sort nothing\n"
+                                  "  -h, --help, /?  show this text\n"
+                                  "  --version       show the version and the licence\n"
+                                  "\n"
+                                  "Exit status: 0 when the run succeeded (or --check found nothing), 1 when it\n"
+                                  "failed (or --check found something), 2 when the command line was wrong.\n"
+                                  "\n"
+                                  "The manual: man zephrin, or README.md beside the program.\n";
+CODE_TEXT constexpr char VERSION[] = "zephrin " ZEPHRIN_VERSION "\n"
+                                     "MIT licence: Copyright the zephrin developers\n";
+CODE_TEXT constexpr char UNKNOWN[] = "%s is no option, and the program takes no file name: zephrin --help lists "
+                                     "what it takes";
+CODE_TEXT constexpr char TOO_MANY[] = "one option at a time: zephrin --help lists them";
+
+// The options, as a user types them; DOS and Windows users type /? by habit.
+CODE_TEXT constexpr char OPTIONS[][10] = {"--help", "-h", "/?", "--version", "--check"};
+constexpr Request REQUESTS[] = {Request::help, Request::help, Request::help, Request::version, Request::check};
+
+}  // namespace
+
+Request read_arguments(int argc, const char* const* argv)
+{
+    if (argc <= 1)
+        return Request::run;
+    if (argc > 2) {
+        tell_mistake(TOO_MANY);
+        return Request::mistake;
+    }
+    for (int i = 0; i < static_cast<int>(sizeof REQUESTS / sizeof REQUESTS[0]); ++i) {
+        char option[sizeof OPTIONS[0]];
+        if (std::strcmp(argv[1], copy_code_text(option, OPTIONS[i], sizeof option)) == 0)
+            return REQUESTS[i];
+    }
+    tell_mistake(UNKNOWN, argv[1]);
+    return Request::mistake;
+}
+
+void show_help() { show_code_text(HELP); }
+
+void show_version() { show_code_text(VERSION); }

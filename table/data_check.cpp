@@ -1,0 +1,436 @@
+#include "table/data_check.hpp"
+
+#include <cstring>
+#include <string_view>
+
+#include "console/code_text.hpp"
+#include "table/data_file.hpp"
+#include "table/numeric.hpp"
+
+namespace {
+
+constexpr char END_OF_TEXT = 0x1A;
+constexpr int LONGEST_FIELD = CELL_SIZE - 1;
+constexpr int WORD_SIZE = 10;
+
+// Beginnings of a kind line that mean a column of words, and of a direction
+// line that mean increasing, compared without regard to case; the format
+// reads only a first lower-case a or i.
+CODE_TEXT constexpr char ALPHABETIC_WORDS[][WORD_SIZE] = {"text", "string", "word", "name", "letter", "char", "label"};
+CODE_TEXT constexpr char INCREASING_WORDS[][WORD_SIZE] = {"asc", "up", "a-z", "a to z", "low", "small", "rising"};
+// The letters of lines that were meant to end the data, once case, spaces
+// and punctuation are gone.
+CODE_TEXT constexpr char END_WORDS[][WORD_SIZE]
+    = {"end", "endofdata", "enddata", "endofdat", "eod", "eof", "endoffile"};
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool has_digit(std::string_view text)
+{
+    for (const char c : text) {
+        if (is_digit(c))
+            return true;
+    }
+    return false;
+}
+
+template <int N> bool begins_with_one_of(const char* text, const char (&words)[N][WORD_SIZE])
+{
+    for (const char(&code_word)[WORD_SIZE] : words) {
+        char word[WORD_SIZE];
+        copy_code_text(word, code_word, WORD_SIZE);
+        int i = 0;
+        while (word[i] != '\0' && lower(text[i]) == word[i])
+            ++i;
+        if (word[i] == '\0')
+            return true;
+    }
+    return false;
+}
+
+template <int N> bool is_one_of(const char* text, const char (&words)[N][WORD_SIZE])
+{
+    for (const char(&code_word)[WORD_SIZE] : words) {
+        char word[WORD_SIZE];
+        if (std::strcmp(text, copy_code_text(word, code_word, WORD_SIZE)) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The length of the number that numeric_value reads at the start of
+// `text`, or 0 when there is none.
+int number_length(std::string_view text)
+{
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && is_digit(text[at]))
+            ++at;
+        return at - from;
+    };
+    while (at < text.size() && is_white_space(text[at]))
+        ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    std::size_t mantissa = digits();
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return 0;
+    const std::size_t before_exponent = at;
+    if (at < text.size() && (lower(text[at]) == 'e' || lower(text[at]) == 'd')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        if (digits() == 0)
+            at = before_exponent;
+    }
+    return static_cast<int>(at);
+}
+
+// The characters of `text` if it is UTF-8 with at least one character
+// beyond ASCII, else 0.
+int utf8_letters(std::string_view text)
+{
+    int letters = 0;
+    bool beyond_ascii = false;
+    for (std::size_t at = 0; at < text.size(); ++letters) {
+        const auto lead = static_cast<unsigned char>(text[at++]);
+        int following = 0;
+        if (lead >= 0xF0 && lead <= 0xF4)
+            following = 3;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            following = 2;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            following = 1;
+        else if (lead >= 0x80)
+            return 0;
+        beyond_ascii = beyond_ascii || following > 0;
+        for (; following > 0; --following, ++at) {
+            if (at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
+                return 0;
+        }
+    }
+    return beyond_ascii ? letters : 0;
+}
+
+struct Check {
+    std::FILE* file;
+    const ColumnTable* header;
+    FindingSink sink;
+    void* context;
+    // Bytes read ahead of the text: the first two, which tell its form, and
+    // the one after a lone CR.
+    int ahead[2];
+    int ahead_count;
+    bool ended;
+    std::int32_t line;
+    std::int32_t noted_line;  // the last line with a NUL or long-line finding
+    // The first data line waits for the second, which tells whether it
+    // names the columns.
+    char first[LINE_PIECE + 1];
+    std::int32_t first_line;
+    bool first_waiting;
+};
+
+void tell(Check& check, const Finding& finding) { check.sink(check.context, finding); }
+
+int next_byte(Check& check)
+{
+    if (check.ahead_count > 0) {
+        const int c = check.ahead[0];
+        check.ahead[0] = check.ahead[1];
+        --check.ahead_count;
+        return c;
+    }
+    return std::getc(check.file);
+}
+
+int next_char(Check& check)
+{
+    if (check.ended)
+        return EOF;
+    const int c = next_byte(check);
+    if (c == '\r') {
+        const int after = next_byte(check);
+        if (after == '\n')
+            return '\n';
+        if (after != EOF) {
+            check.ahead[check.ahead_count++] = after;
+        }
+    }
+    if (c == EOF || c == END_OF_TEXT) {
+        check.ended = true;
+        return EOF;
+    }
+    return c;
+}
+
+enum class Piece { in_line, line_end, end };
+
+// As the reader's pieces, noting a NUL byte, which ends the piece's text.
+Piece read_piece(Check& check, char (&piece)[LINE_PIECE + 1], int& length, bool& nul)
+{
+    length = 0;
+    nul = false;
+    Piece end = Piece::in_line;
+    while (length < LINE_PIECE) {
+        const int c = next_char(check);
+        if (c == EOF) {
+            if (length == 0 || std::ferror(check.file))
+                end = Piece::end;
+            break;
+        }
+        nul = nul || c == '\0';
+        piece[length++] = static_cast<char>(c);
+        if (c == '\n') {
+            end = Piece::line_end;
+            break;
+        }
+    }
+    piece[length] = '\0';
+    return end;
+}
+
+bool is_numeric_column(const Check& check, int column)
+{
+    return column < MAX_COLUMNS && check.header->kinds[column] == ColumnKind::numeric;
+}
+
+bool is_stored_column(const Check& check, int column) { return column == 0 || column < stored_columns(*check.header); }
+
+// Field `column` of `line`, counted from 0, or an empty view.
+std::string_view field_of(const char* line, int column)
+{
+    FieldSplitter fields{line};
+    std::string_view field = next_field(fields);
+    for (; column > 0 && !field.empty(); --column)
+        field = next_field(fields);
+    return field;
+}
+
+// The numeric column, counted from 1, whose cell in `first` is a word where
+// that in `second` is a number; 0 when there is none.
+int named_column(const Check& check, const char* first, const char* second)
+{
+    for (int column = 0; column < stored_columns(*check.header); ++column) {
+        if (!is_numeric_column(check, column))
+            continue;
+        const std::string_view name = field_of(first, column);
+        if (!name.empty() && number_length(name) == 0 && number_length(field_of(second, column)) > 0)
+            return column + 1;
+    }
+    return 0;
+}
+
+bool is_end_word(const char* line)
+{
+    char letters[WORD_SIZE];
+    int count = 0;
+    for (const char* c = line; *c != '\0'; ++c) {
+        if (is_digit(*c))
+            return false;
+        const char l = lower(*c);
+        if (l >= 'a' && l <= 'z') {
+            if (count == WORD_SIZE - 1)
+                return false;
+            letters[count++] = l;
+        }
+    }
+    letters[count] = '\0';
+    return is_one_of(letters, END_WORDS);
+}
+
+Finding finding_of(FindingKind kind, std::int32_t line, int column, std::string_view text)
+{
+    return {kind, line, column, text.data(), static_cast<int>(text.size()), 0, 0, 0};
+}
+
+// Returns false where a run stops at this line.
+bool check_data_line(Check& check, const char* line, std::int32_t line_number, int names)
+{
+    const int sort_column = check.header->sort_column - 1;
+    const std::string_view whole{line, std::strlen(line)};
+    if (names > 0) {
+        tell(check, finding_of(FindingKind::column_names, line_number, names, whole));
+    } else if (is_end_word(line)) {
+        tell(check, finding_of(FindingKind::end_word, line_number, 0, whole));
+        return true;
+    }
+    FieldSplitter fields{line};
+    bool quote_told = false;
+    int extra = 0;
+    int column = 0;
+    for (;; ++column) {
+        const std::string_view field = next_field(fields);
+        if (field.empty())
+            break;
+        if (field[0] == '"' && !quote_told) {
+            tell(check, finding_of(FindingKind::quote, line_number, column + 1, field));
+            quote_told = true;
+        }
+        if (!is_stored_column(check, column)) {
+            ++extra;
+            continue;
+        }
+        if (field.size() > LONGEST_FIELD) {
+            Finding finding = finding_of(FindingKind::long_field, line_number, column + 1, field);
+            finding.count = static_cast<int>(field.size());
+            finding.letters = utf8_letters(field);
+            tell(check, finding);
+            return false;
+        }
+        if (!is_numeric_column(check, column) || names > 0)
+            continue;
+        const int length = number_length(field);
+        const std::string_view after{field.data() + length, field.size() - static_cast<std::size_t>(length)};
+        Finding finding = finding_of(FindingKind::not_a_number, line_number, column + 1, field);
+        finding.number_length = length;
+        if (length == 0) {
+            tell(check, finding);
+        } else if (has_digit(after)) {
+            finding.kind = FindingKind::number_cut;
+            tell(check, finding);
+        } else if (after.empty() && fields.rest[0] == ',' && is_digit(fields.rest[1])) {
+            finding.kind = FindingKind::comma_in_number;
+            finding.length = static_cast<int>(std::strcspn(fields.rest + 1, FIELD_SEPARATORS)) + length + 1;
+            tell(check, finding);
+        }
+    }
+    if (sort_column >= column && sort_column < stored_columns(*check.header) && is_numeric_column(check, sort_column))
+        tell(check, finding_of(FindingKind::empty_sort_cell, line_number, sort_column + 1, {}));
+    if (extra > 0) {
+        Finding finding = finding_of(FindingKind::extra_fields, line_number, stored_columns(*check.header), {});
+        finding.count = extra;
+        tell(check, finding);
+    }
+    return true;
+}
+
+DataForm form_of(int first, int second)
+{
+    if (first == EOF)
+        return DataForm::empty;
+    if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF))
+        return DataForm::utf16;
+    // Text in UTF-16 without a byte-order mark: every ASCII character is a
+    // zero byte beside its code.
+    if (second != EOF && (first == 0) != (second == 0))
+        return DataForm::utf16;
+    return DataForm::text;
+}
+
+}  // namespace
+
+DataForm data_form(std::FILE* stream)
+{
+    const int first = std::getc(stream);
+    return form_of(first, first == EOF ? EOF : std::getc(stream));
+}
+
+void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, void* context)
+{
+    Check check{};
+    check.file = stream;
+    check.header = &header;
+    check.sink = sink;
+    check.context = context;
+    check.line = 1;
+
+    for (int& c : check.ahead) {
+        c = std::getc(stream);
+        if (c == EOF)
+            break;
+        ++check.ahead_count;
+    }
+    const DataForm form
+        = form_of(check.ahead_count > 0 ? check.ahead[0] : EOF, check.ahead_count > 1 ? check.ahead[1] : EOF);
+    if (form != DataForm::text) {
+        Finding finding = finding_of(form == DataForm::empty ? FindingKind::empty_file : FindingKind::utf16, 1, 0, {});
+        finding.count = check.ahead[0] == 0xFF || check.ahead[0] == 0xFE ? 1 : 0;
+        tell(check, finding);
+        return;
+    }
+
+    bool started = false;
+    bool continued = false;
+    HeaderState state = HeaderState::reading_count;
+    int kind_index = 0;
+    int rows = 0;
+    char piece[LINE_PIECE + 1];
+    for (;;) {
+        int length = 0;
+        bool nul = false;
+        const Piece end = read_piece(check, piece, length, nul);
+        if (end == Piece::end)
+            break;
+        const std::int32_t piece_line = check.line;
+        if (end == Piece::line_end)
+            ++check.line;
+        const bool continuation = continued;
+        continued = end == Piece::in_line && length == LINE_PIECE;
+
+        if (nul && check.noted_line != piece_line) {
+            tell(check, finding_of(FindingKind::nul_byte, piece_line, 0, {}));
+            check.noted_line = piece_line;
+        }
+        trim_line(piece);
+        if (continuation && started && piece[0] != '\0' && check.noted_line != piece_line) {
+            tell(check, finding_of(FindingKind::long_line, piece_line, 0, {}));
+            check.noted_line = piece_line;
+        }
+        if (std::strstr(piece, "STARTOFDATA") != nullptr) {
+            started = true;
+            continue;
+        }
+        if (!started)
+            continue;
+        if (std::strstr(piece, "ENDOFDATA") != nullptr)
+            break;
+        if (piece[0] == '\0' || piece[0] == ';')
+            continue;
+
+        const std::string_view text{piece, std::strlen(piece)};
+        if (state == HeaderState::reading_count) {
+            kind_index = 0;
+            state = HeaderState::reading_kinds;
+        } else if (state == HeaderState::reading_kinds) {
+            if (piece[0] != 'a' && (piece[0] == 'A' || begins_with_one_of(piece, ALPHABETIC_WORDS)))
+                tell(check, finding_of(FindingKind::kind_word, piece_line, kind_index + 1, text));
+            if (kind_index < INT16_MAX)
+                ++kind_index;
+            if (kind_index == header.column_count)
+                state = HeaderState::reading_sort_column;
+        } else if (state == HeaderState::reading_sort_column) {
+            state = HeaderState::reading_direction;
+        } else if (state == HeaderState::reading_direction) {
+            if (piece[0] != 'i' && (piece[0] == 'I' || begins_with_one_of(piece, INCREASING_WORDS)))
+                tell(check, finding_of(FindingKind::direction_word, piece_line, 0, text));
+            state = HeaderState::reading_data;
+        } else {
+            if (rows == MAX_ROWS)
+                break;
+            ++rows;
+            if (rows == 1) {
+                std::memcpy(check.first, piece, sizeof piece);
+                check.first_line = piece_line;
+                check.first_waiting = true;
+                continue;
+            }
+            if (check.first_waiting) {
+                check.first_waiting = false;
+                if (!check_data_line(check, check.first, check.first_line, named_column(check, check.first, piece)))
+                    return;
+            }
+            if (!check_data_line(check, piece, piece_line, 0))
+                return;
+        }
+    }
+    if (check.first_waiting)
+        check_data_line(check, check.first, check.first_line, 0);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// What in a data file may not read as its writer meant: the format's rules
+// at work where they surprise, found without storing the file.
+#include <cstdint>
+#include <cstdio>
+
+#include "table/column_table.hpp"
+
+enum class FindingKind : std::uint8_t {
+    empty_file,
+    utf16,  // `count`: 1 with a byte-order mark
+    nul_byte,
+    long_line,  // `count`: the line's length
+    kind_word,  // `text`: the kind line
+    direction_word,  // `text`: the direction line
+    column_names,  // `column`: a numeric column whose name stands there
+    end_word,  // `text`: the line that looks like an end marker
+    quote,  // `text`: the field, `column`: its place
+    extra_fields,  // `count`: how many
+    not_a_number,  // `text`: the cell, `column`
+    empty_sort_cell,  // `column`
+    number_cut,  // `text`: the cell, `length` of its number, `column`
+    comma_in_number,  // `text`: the number and what follows the comma
+    long_field,  // `text`: the field, `count` bytes, `letters` if UTF-8
+};
+
+struct Finding {
+    FindingKind kind;
+    std::int32_t line;  // counted from 1, as an editor counts
+    int column;  // from 1
+    const char* text;  // not terminated: `length` bytes, valid in the call
+    int length;
+    int count;
+    int letters;  // UTF-8 characters in `text`, 0 when it is not UTF-8
+    int number_length;  // for number_cut and comma_in_number
+};
+
+using FindingSink = void (*)(void* context, const Finding& finding);
+
+// Reads `stream` as the reader reads a data file, the header's values taken
+// from `header` (the same file as read_table left it), and hands each
+// finding to `sink`, in the order of the lines. It stops where a run would:
+// at the end marker, the end of the text, a 201st data line, or a field too
+// long for its cell, which is its last finding. Storage is fixed whatever
+// the stream holds.
+void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, void* context);
+
+// What the start of a data file shows of its form.
+enum class DataForm { text, empty, utf16 };
+
+// Reads the first bytes of `stream` to tell an empty file and UTF-16 text
+// from plain text.
+DataForm data_form(std::FILE* stream);

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "table/data_check.hpp"
+#include "tests/table/table_fixture.hpp"
+
+namespace {
+
+struct Seen {
+    FindingKind kind;
+    int line;
+    int column;
+    int count;
+    int letters;
+    std::string text;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* out)
+{
+    *out << "{kind " << static_cast<int>(seen.kind) << ", line " << seen.line << ", column " << seen.column
+         << ", count " << seen.count << ", letters " << seen.letters << ", \"" << seen.text << "\"}";
+}
+
+void record(void* context, const Finding& finding)
+{
+    static_cast<std::vector<Seen>*>(context)->push_back(
+        {finding.kind, static_cast<int>(finding.line), finding.column, finding.count, finding.letters,
+            std::string(finding.text == nullptr ? "" : finding.text, static_cast<std::size_t>(finding.length))});
+}
+
+// The findings for `text`, the header taken from the reader as a check does.
+std::vector<Seen> findings(const std::string& text)
+{
+    const ReadText read(text);
+    const ScratchFile file;
+    std::fwrite(text.data(), 1, text.size(), file.stream);
+    std::rewind(file.stream);
+    std::vector<Seen> seen;
+    check_data(file.stream, *read.table, record, &seen);
+    return seen;
+}
+
+// A header of the kind letters `kinds` (a or n), sorted on `sort_column`,
+// increasing; its data lines start at line 5 + the number of kinds.
+std::string head(const std::string& kinds, int sort_column)
+{
+    std::string text = "STARTOFDATA\n" + std::to_string(kinds.size()) + "\n";
+    for (const char kind : kinds)
+        text += std::string(1, kind) + "\n";
+    return text + std::to_string(sort_column) + "\ni\n";
+}
+
+using K = FindingKind;
+
+struct CheckCase {
+    const char* catches;
+    std::string text;
+    std::vector<Seen> found;
+};
+
+TEST(DataCheck, FindsWhatMayNotReadAsMeant)
+{
+    // Eight fields of nine letters, each with its comma.
+    std::string EIGHTY;
+    for (int i = 0; i < 8; ++i)
+        EIGHTY += "abcdefghi,";
+    const CheckCase cases[] = {
+        {"a finding in the shipped example, whose empty cell is outside the sort column",
+            "Shelf list\nSTARTOFDATA\n3\na\na\nn\n1\nd\nbolt,B2,120\nNut;A1;75\nwasher,B2\n; c\nnut,C3,7.5\n"
+            " apple , D4 ,3\nENDOFDATA\n",
+            {}},
+        {"a line past 80 characters read as one", head("aaaaaaaa", 1) + EIGHTY + "z\n",
+            {{K::long_line, 13, 0, 0, 0, ""}}},
+        {"a line of exactly 80 characters taken for a long one", head("aaaaaaaa", 1) + EIGHTY + "\n", {}},
+        {"fields past the column count passed over", head("a", 1) + "a,b;c\n", {{K::extra_fields, 6, 1, 2, 0, ""}}},
+        {"a quoted field taken as quoting", head("an", 2) + "\"Smith, John\",42\n",
+            {{K::quote, 7, 1, 0, 0, "\"Smith"}, {K::not_a_number, 7, 2, 0, 0, " John\""},
+                {K::extra_fields, 7, 2, 1, 0, ""}}},
+        {"a word in a numeric column worth 0 unsaid", head("an", 2) + "a,$12.99\nb,n/a\n",
+            {{K::not_a_number, 7, 2, 0, 0, "$12.99"}, {K::not_a_number, 8, 2, 0, 0, "n/a"}}},
+        {"an empty sort cell unsaid, or one outside the sort column said", head("ann", 2) + "a,1\nb\n",
+            {{K::empty_sort_cell, 9, 2, 0, 0, ""}}},
+        {"a number that ends before its digits do", head("n", 1) + "2026-11-03\n 7.5 kg\n1e5x\n",
+            {{K::number_cut, 6, 1, 0, 0, "2026-11-03"}}},
+        {"a decimal comma taken for part of the number", head("na", 1) + "12,99\n",
+            {{K::comma_in_number, 7, 1, 0, 0, "12,99"}}},
+        {"a kind line meant alphabetic", "STARTOFDATA\n3\nAlpha\ntext\nnumber\n1\ni\n",
+            {{K::kind_word, 3, 1, 0, 0, "Alpha"}, {K::kind_word, 4, 2, 0, 0, "text"}}},
+        {"a direction meant increasing", "STARTOFDATA\n1\na\n1\nascending\n",
+            {{K::direction_word, 5, 0, 0, 0, "ascending"}}},
+        {"a capital I taken as increasing", "STARTOFDATA\n1\na\n1\nIncreasing\n",
+            {{K::direction_word, 5, 0, 0, 0, "Increasing"}}},
+        {"a plain decreasing line taken as meant otherwise", "STARTOFDATA\n1\na\n1\ndown\n", {}},
+        {"a row of column names read as data", head("an", 2) + "item,count\nbolt,3\nnut,4\n",
+            {{K::column_names, 7, 2, 0, 0, "item,count"}}},
+        {"a misspelt end marker", head("a", 1) + "a\nEND OF DATA\nEndOfData\nendive\n",
+            {{K::end_word, 7, 0, 0, 0, "END OF DATA"}, {K::end_word, 8, 0, 0, 0, "EndOfData"}}},
+        {"a field too long, counted in letters", head("a", 1) + std::string(30, 'x') + "\nnot read\n",
+            {{K::long_field, 6, 1, 30, 0, std::string(30, 'x')}}},
+        {"UTF-8 letters counted as bytes", head("a", 1) + "\xc3\xa9" + std::string(28, 'e') + "\n",
+            {{K::long_field, 6, 1, 30, 29, "\xc3\xa9" + std::string(28, 'e')}}},
+        {"a field of 29 bytes taken as too long", head("a", 1) + std::string(29, 'x') + "\n", {}},
+        {"an empty file", "", {{K::empty_file, 1, 0, 0, 0, ""}}},
+        {"UTF-16 with a byte-order mark", std::string("\xff\xfeS\0T\0", 6), {{K::utf16, 1, 0, 1, 0, ""}}},
+        {"UTF-16 without one", std::string("\0S\0T", 4), {{K::utf16, 1, 0, 0, 0, ""}}},
+        {"a NUL byte", "STARTOFDATA\n1\na\n1\ni\nab" + std::string(1, '\0') + "c\n", {{K::nul_byte, 6, 0, 0, 0, ""}}},
+    };
+    for (const CheckCase& c : cases)
+        EXPECT_EQ(findings(c.text), c.found) << c.catches;
+}
+
+TEST(DataCheck, StopsWhereARunStops)
+{
+    std::string text = head("n", 1);
+    for (int i = 0; i < MAX_ROWS + 1; ++i)
+        text += "x\n";
+    EXPECT_EQ(findings(text).size(), static_cast<std::size_t>(MAX_ROWS)) << "a line past the table's end checked";
+}
+
+TEST(DataCheck, TellsTheFormOfAFile)
+{
+    const struct {
+        std::string text;
+        DataForm form;
+    } cases[] = {
+        {"", DataForm::empty},
+        {"S", DataForm::text},
+        {std::string("\xfe\xff\0S", 4), DataForm::utf16},
+        {std::string("S\0", 2), DataForm::utf16},
+        {"STARTOFDATA", DataForm::text},
+    };
+    for (const auto& c : cases) {
+        const ScratchFile file;
+        std::fwrite(c.text.data(), 1, c.text.size(), file.stream);
+        std::rewind(file.stream);
+        EXPECT_EQ(data_form(file.stream), c.form) << c.text;
+    }
+}
+
+}  // namespace
