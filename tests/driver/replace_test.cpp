@@ -61,6 +61,10 @@ TEST(Replacing, EveryFailedCallKeepsTheOldReportOrGivesTheNew)
         const std::string failed = calls.substr(calls.find(' ') + 1);
         SCOPED_TRACE("call " + std::to_string(at) + " failed: " + failed);
         EXPECT_EQ(names_in(dir.path), only_ours) << "a file left beside the report";
+        // A report that can be written in place is better than none.
+        if (failed == "open new\n") {
+            EXPECT_EQ(run.status, 0) << "no report where none could be made beside it";
+        }
         if (run.status == 0) {
             EXPECT_EQ(
                 run.output, COUNTS + "decreasing alphabetic sort on column 1\n\nYour sorted data is on ZEPHRIN.OUT\n");
@@ -112,16 +116,31 @@ TEST(Replacing, KeepsWhatTheOldReportWas)
     }
 }
 
-TEST(Replacing, AReportThatMayNotChangeIsNotReplaced)
+TEST(Replacing, FollowsWhatThePermissionsAllow)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "the superuser may write any file";
-    const ScratchDir dir;
-    dir.write("ZEPHRIN.DAT", DATA);
-    dir.write("ZEPHRIN.OUT", OLD_REPORT);
-    chmod((dir.path / "ZEPHRIN.OUT").c_str(), 0444);
-    const ProgramRun run = run_program(dir);
-    EXPECT_EQ(run.output, COUNTS + "FAILED TO OPEN OUTPUT FILE: ZEPHRIN.OUT\n") << "the rename bypassed the protection";
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(dir.read("ZEPHRIN.OUT"), OLD_REPORT);
+    const struct {
+        const char* catches;
+        mode_t report_mode;
+        mode_t folder_mode;
+        const char* ending;
+        const std::string& report;
+    } cases[] = {
+        {"the rename bypassing a read-only report", 0444, 0755, "FAILED TO OPEN OUTPUT FILE: ZEPHRIN.OUT\n",
+            OLD_REPORT},
+        {"no report where none can be made beside it", 0644, 0555,
+            "decreasing alphabetic sort on column 1\n\nYour sorted data is on ZEPHRIN.OUT\n", NEW_REPORT},
+    };
+    for (const auto& c : cases) {
+        const ScratchDir dir;
+        dir.write("ZEPHRIN.DAT", DATA);
+        dir.write("ZEPHRIN.OUT", OLD_REPORT);
+        chmod((dir.path / "ZEPHRIN.OUT").c_str(), c.report_mode);
+        chmod(dir.path.c_str(), c.folder_mode);
+        const ProgramRun run = run_program(dir);
+        chmod(dir.path.c_str(), 0755);
+        EXPECT_EQ(run.output, COUNTS + c.ending) << c.catches;
+        EXPECT_EQ(dir.read("ZEPHRIN.OUT"), c.report) << c.catches;
+    }
 }
