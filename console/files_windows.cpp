@@ -56,6 +56,11 @@ std::FILE* start_replacing(const char* name)
     // disk) whether it may change; the move alone would not. A directory
     // cannot be opened so at all.
     bool exists = false;
+    // An administrator's open may pass over the read-only attribute, which
+    // is the user's own word that the file must stay.
+    const DWORD attributes = GetFileAttributesA(name);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return refuse(name, ERROR_ACCESS_DENIED);
     HANDLE old = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (old == INVALID_HANDLE_VALUE) {
