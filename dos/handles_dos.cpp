@@ -10,6 +10,11 @@ namespace {
 
     constexpr std::uint16_t OPEN_FOR_READING = 0x3D00;
     constexpr std::uint16_t CREATE = 0x3C00;
+    constexpr std::uint16_t OPEN_FOR_WRITING = 0x3D01;
+    constexpr std::uint16_t GET_ATTRIBUTES = 0x4300;
+    constexpr std::uint16_t DELETE = 0x4100;
+    constexpr std::uint16_t RENAME = 0x5600;
+    constexpr std::uint16_t CREATE_NEW = 0x5B00;
     constexpr std::uint16_t CLOSE = 0x3E00;
     constexpr std::uint16_t READ = 0x3F00;
     constexpr std::uint16_t WRITE = 0x4000;
@@ -34,6 +39,51 @@ int create_handle(const char* name)
                  : "a"(CREATE), "c"(std::uint16_t{0}), "d"(name)
                  : "memory");
     return failed ? -1 : result;
+}
+
+int create_new_handle(const char* name)
+{
+    std::uint16_t result = 0;
+    bool failed = false;
+    asm volatile("int $0x21"
+                 : "=a"(result), "=@ccc"(failed)
+                 : "a"(CREATE_NEW), "c"(std::uint16_t{0}), "d"(name)
+                 : "memory");
+    return failed ? -1 : result;
+}
+
+int open_for_writing(const char* name)
+{
+    std::uint16_t result = 0;
+    bool failed = false;
+    asm volatile("int $0x21" : "=a"(result), "=@ccc"(failed) : "a"(OPEN_FOR_WRITING), "d"(name) : "memory");
+    return failed ? -1 : result;
+}
+
+int file_attributes(const char* name)
+{
+    std::uint16_t attributes = 0;
+    std::uint16_t ax = GET_ATTRIBUTES;
+    bool failed = false;
+    asm volatile("int $0x21" : "+a"(ax), "=c"(attributes), "=@ccc"(failed) : "d"(name) : "memory");
+    return failed ? -1 : attributes;
+}
+
+bool delete_file(const char* name)
+{
+    std::uint16_t ax = DELETE;
+    bool failed = false;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(name) : "memory");
+    return !failed;
+}
+
+// ES:DI names the new name; ES is the data segment throughout (start.S).
+bool rename_file(const char* from, const char* to)
+{
+    std::uint16_t ax = RENAME;
+    bool failed = false;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(from), "D"(to) : "memory");
+    return !failed;
 }
 
 // DOS fills `buffer`, which the assembly hides from the compiler's view.

@@ -34,13 +34,14 @@ TextFile standard_output = {STANDARD_OUTPUT_HANDLE, true, true, false, false, EN
 
 TextFile* open_file(const char* name, const char* mode)
 {
-    const bool writing = mode[0] == 'w' && mode[1] == '\0';
+    const bool exclusive = mode[0] == 'w' && mode[1] == 'x' && mode[2] == '\0';
+    const bool writing = exclusive || (mode[0] == 'w' && mode[1] == '\0');
     if (!writing && !(mode[0] == 'r' && mode[1] == '\0'))
         return nullptr;
     for (TextFile& file : files) {
         if (file.in_use)
             continue;
-        const int handle = writing ? create_handle(name) : open_handle(name);
+        const int handle = exclusive ? create_new_handle(name) : writing ? create_handle(name) : open_handle(name);
         if (handle < 0)
             return nullptr;
         file = TextFile{handle, true, writing, false, false, END_OF_FILE, 0, 0, {}};

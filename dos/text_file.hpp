@@ -27,8 +27,9 @@ struct TextFile {
 // Standard output, open for writing from the start.
 extern TextFile standard_output;
 
-// Opens `name` for reading ("r") or creates it for writing ("w"). Returns
-// nullptr for any other mode, when DOS refuses, or when MAX_FILES are open.
+// Opens `name` for reading ("r"), creates it for writing ("w"), or creates
+// it for writing only if it does not exist yet ("wx"). Returns nullptr for
+// any other mode, when DOS refuses, or when MAX_FILES are open.
 TextFile* open_file(const char* name, const char* mode);
 
 // Each returns what its C library counterpart does: the character, or

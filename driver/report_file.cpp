@@ -2,6 +2,8 @@
 
 #include "console/console.hpp"
 #include "console/end_run.hpp"
+#include "console/files.hpp"
+#include "console/reason.hpp"
 #include "sorting/sort.hpp"
 
 void write_rows(std::FILE* file, const ColumnTable& table)
@@ -30,24 +32,30 @@ bool write_sorted_report(std::FILE* file, ColumnTable& table)
     return std::fflush(file) == 0 && std::ferror(file) == 0;
 }
 
+namespace {
+
+// Only a report that is whole on disk may be announced as the result. The
+// close is part of that: DOS records the file's length in its directory
+// only then, and other systems may report a write that failed late.
 void finish_report(std::FILE* file, ColumnTable& table)
 {
-    // Only a report that is whole on disk may be announced as the result.
-    // The close is part of that: DOS records the file's length in its
-    // directory only then, and other systems may report a write that failed
-    // late.
-    if (!write_sorted_report(file, table) || !close_run_file(file)) {
+    const bool written = write_sorted_report(file, table);
+    if (!finish_replacing(file, REPORT_FILE_NAME, written)) {
         show_failure("FAILED TO WRITE OUTPUT FILE: %s\n", REPORT_FILE_NAME);
+        tell_reason("%s", replace_failure());
         end_run(1);
     }
     std::printf("\nYour sorted data is on %s\n", REPORT_FILE_NAME);
 }
 
+}  // namespace
+
 void write_report(ColumnTable& table)
 {
-    std::FILE* file = open_run_file(REPORT_FILE_NAME, "w");
+    std::FILE* file = start_replacing(REPORT_FILE_NAME);
     if (file == nullptr) {
         show_failure("FAILED TO OPEN OUTPUT FILE: %s\n", REPORT_FILE_NAME);
+        tell_reason("%s", replace_failure());
         end_run(1);
     }
     finish_report(file, table);

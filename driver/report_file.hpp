@@ -14,13 +14,9 @@ void write_rows(std::FILE* file, const ColumnTable& table);
 // written (the file is flushed to find out).
 bool write_sorted_report(std::FILE* file, ColumnTable& table);
 
-// Writes the report to `file`, from open_run_file, closes it and only then
-// shows where it is. A report that cannot be written or closed ends the run
-// with status 1, after its message and the tone; end_run closes what is
-// still open.
-void finish_report(std::FILE* file, ColumnTable& table);
-
-// The report phase: creates or truncates the report file, then finishes it
-// as finish_report does. A report that cannot be created ends the run with
-// status 1, after its message and the tone.
+// The report phase: writes the report beside ZEPHRIN.OUT and puts it in
+// its place only once it is whole, so that a failure leaves the old report
+// as it was (see start_replacing). A report that cannot be created or
+// written ends the run with status 1, after its message, the tone and the
+// reason; a whole one is then shown as the result.
 void write_report(ColumnTable& table);

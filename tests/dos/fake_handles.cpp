@@ -59,6 +59,28 @@ int create_handle(const char* name)
     return new_handle(name);
 }
 
+int create_new_handle(const char* name)
+{
+    if (disk.files.count(name) != 0)
+        return -1;
+    return create_handle(name);
+}
+
+int open_for_writing(const char* name) { return open_handle(name); }
+
+int file_attributes(const char* name) { return disk.files.count(name) == 0 ? -1 : 0; }
+
+bool delete_file(const char* name) { return disk.files.erase(name) == 1; }
+
+bool rename_file(const char* from, const char* to)
+{
+    if (disk.files.count(from) == 0 || disk.files.count(to) != 0)
+        return false;
+    disk.files[to] = disk.files[from];
+    disk.files.erase(from);
+    return true;
+}
+
 int read_handle(int handle, char* buffer, unsigned size)
 {
     if (disk.fail_reads)

@@ -116,6 +116,18 @@ TEST_F(TextFileTest, ReportsWhatCannotBeOpened)
     reset_fake_disk();
 }
 
+TEST_F(TextFileTest, CreatesANewFileOnlyUnderAFreeName)
+{
+    fake_disk().files.insert_or_assign("ZEPHRIN.$$$", std::string("planted"));
+    EXPECT_EQ(dos::open_file("ZEPHRIN.$$$", "wx"), nullptr) << "a taken name opened";
+    EXPECT_EQ(fake_disk().files["ZEPHRIN.$$$"], "planted") << "a taken name emptied";
+    dos::TextFile* file = dos::open_file("ZEPHRIN.$01", "wx");
+    ASSERT_NE(file, nullptr);
+    dos::write_text(*file, "new\n", 4);
+    EXPECT_TRUE(dos::close_file(*file));
+    EXPECT_EQ(fake_disk().files["ZEPHRIN.$01"], "new\r\n") << "written unlike a file made with \"w\"";
+}
+
 TEST_F(TextFileTest, AReadErrorIsNoEndOfFile)
 {
     fake_disk().files.insert_or_assign("ZEPHRIN.DAT", std::string("data"));

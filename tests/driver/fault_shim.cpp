@@ -1,0 +1,275 @@
+// Preloaded into the program, fails one call of the report's path: the
+// ZEPHRIN_FAULT_AT'th of those below, counting from 1. At the end of the
+// run it writes to ZEPHRIN_FAULT_LOG how many it saw and which one failed.
+//
+// The C library's streams write through calls of its own that no shim can
+// replace, so a stream call that fails here makes the stream's own write
+// meet a full device, as a full disk would.
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int calls = 0;
+const char* failed = "none";
+// The report's descriptors, seen opened here.
+bool report_handle[1024];
+
+template <typename Function> Function next(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+bool is_report(const char* path) { return path != nullptr && std::strstr(path, "ZEPHRIN.DAT") == nullptr; }
+
+bool is_report(int handle) { return handle >= 0 && handle < 1024 && report_handle[handle]; }
+
+bool is_report(std::FILE* stream) { return stream != nullptr && is_report(fileno(stream)); }
+
+// Counts a call of the report's path; true when this one is to fail.
+bool fault(const char* name)
+{
+    const char* at = std::getenv("ZEPHRIN_FAULT_AT");
+    if (at == nullptr || ++calls != std::atoi(at))
+        return false;
+    failed = name;
+    return true;
+}
+
+void note_handle(int handle)
+{
+    if (handle >= 0 && handle < 1024)
+        report_handle[handle] = true;
+}
+
+// Runs `write` with the stream's descriptor on /dev/full, then flushes
+// there, so that what the stream holds meets the failure.
+template <typename Write> auto on_full_device(std::FILE* stream, Write write)
+{
+    const int handle = fileno(stream);
+    const int saved = dup(handle);
+    const int full = next<int (*)(const char*, int, ...)>("open")("/dev/full", O_WRONLY);
+    dup2(full, handle);
+    auto result = write();
+    next<int (*)(std::FILE*)>("fflush")(stream);
+    dup2(saved, handle);
+    next<int (*)(int)>("close")(full);
+    next<int (*)(int)>("close")(saved);
+    return result;
+}
+
+__attribute__((destructor)) void write_log()
+{
+    const char* log = std::getenv("ZEPHRIN_FAULT_LOG");
+    if (log == nullptr)
+        return;
+    char line[128];
+    const int length = std::snprintf(line, sizeof line, "%d %s\n", calls, failed);
+    const int handle = next<int (*)(const char*, int, ...)>("open")(log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (handle >= 0 && write(handle, line, static_cast<std::size_t>(length)) == length)
+        next<int (*)(int)>("close")(handle);
+}
+
+int open_report(const char* real, const char* path, int flags, mode_t mode)
+{
+    if (is_report(path) && fault(flags & O_EXCL ? "open new" : "open")) {
+        errno = flags & O_EXCL ? ENOSPC : EACCES;
+        return -1;
+    }
+    const int handle = next<int (*)(const char*, int, ...)>(real)(path, flags, mode);
+    if (is_report(path))
+        note_handle(handle);
+    return handle;
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = flags & O_CREAT ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+    va_end(arguments);
+    return open_report("open", path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = flags & O_CREAT ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+    va_end(arguments);
+    return open_report("open64", path, flags, mode);
+}
+
+std::FILE* fopen(const char* path, const char* mode)
+{
+    if (is_report(path) && fault("fopen")) {
+        errno = EACCES;
+        return nullptr;
+    }
+    std::FILE* stream = next<std::FILE* (*)(const char*, const char*)>("fopen")(path, mode);
+    if (stream != nullptr && is_report(path))
+        note_handle(fileno(stream));
+    return stream;
+}
+
+std::FILE* fopen64(const char* path, const char* mode) { return fopen(path, mode); }
+
+std::FILE* fdopen(int handle, const char* mode)
+{
+    if (is_report(handle) && fault("fdopen")) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return next<std::FILE* (*)(int, const char*)>("fdopen")(handle, mode);
+}
+
+int lstat(const char* path, struct stat* status)
+{
+    if (is_report(path) && fault("lstat")) {
+        errno = EIO;
+        return -1;
+    }
+    return next<int (*)(const char*, struct stat*)>("lstat")(path, status);
+}
+
+int fstat(int handle, struct stat* status)
+{
+    if (is_report(handle) && fault("fstat")) {
+        errno = EIO;
+        return -1;
+    }
+    return next<int (*)(int, struct stat*)>("fstat")(handle, status);
+}
+
+int fchmod(int handle, mode_t mode)
+{
+    if (is_report(handle) && fault("fchmod")) {
+        errno = EPERM;
+        return -1;
+    }
+    return next<int (*)(int, mode_t)>("fchmod")(handle, mode);
+}
+
+int fsync(int handle)
+{
+    if (is_report(handle) && fault("fsync")) {
+        errno = EIO;
+        return -1;
+    }
+    return next<int (*)(int)>("fsync")(handle);
+}
+
+int close(int handle)
+{
+    if (is_report(handle)) {
+        report_handle[handle] = false;
+        if (fault("close")) {
+            next<int (*)(int)>("close")(handle);
+            errno = EIO;
+            return -1;
+        }
+    }
+    return next<int (*)(int)>("close")(handle);
+}
+
+int rename(const char* from, const char* to)
+{
+    if (fault("rename")) {
+        errno = EIO;
+        return -1;
+    }
+    return next<int (*)(const char*, const char*)>("rename")(from, to);
+}
+
+int unlink(const char* path)
+{
+    if (fault("unlink")) {
+        errno = EIO;
+        return -1;
+    }
+    return next<int (*)(const char*)>("unlink")(path);
+}
+
+size_t fwrite(const void* data, size_t size, size_t count, std::FILE* stream)
+{
+    const auto real = next<size_t (*)(const void*, size_t, size_t, std::FILE*)>("fwrite");
+    if (is_report(stream) && fault("fwrite"))
+        return on_full_device(stream, [&] { return real(data, size, count, stream); });
+    return real(data, size, count, stream);
+}
+
+int fputs(const char* text, std::FILE* stream)
+{
+    const auto real = next<int (*)(const char*, std::FILE*)>("fputs");
+    if (is_report(stream) && fault("fputs"))
+        return on_full_device(stream, [&] { return real(text, stream); });
+    return real(text, stream);
+}
+
+int fputc(int c, std::FILE* stream)
+{
+    const auto real = next<int (*)(int, std::FILE*)>("fputc");
+    if (is_report(stream) && fault("fputc"))
+        return on_full_device(stream, [&] { return real(c, stream); });
+    return real(c, stream);
+}
+
+int putc(int c, std::FILE* stream)
+{
+    const auto real = next<int (*)(int, std::FILE*)>("putc");
+    if (is_report(stream) && fault("putc"))
+        return on_full_device(stream, [&] { return real(c, stream); });
+    return real(c, stream);
+}
+
+int fprintf(std::FILE* stream, const char* format, ...)
+{
+    const auto real = next<int (*)(std::FILE*, const char*, va_list)>("vfprintf");
+    va_list arguments;
+    va_start(arguments, format);
+    int result = 0;
+    if (is_report(stream) && fault("fprintf"))
+        result = on_full_device(stream, [&] { return real(stream, format, arguments); });
+    else
+        result = real(stream, format, arguments);
+    va_end(arguments);
+    return result;
+}
+
+int fflush(std::FILE* stream)
+{
+    const auto real = next<int (*)(std::FILE*)>("fflush");
+    if (is_report(stream) && fault("fflush")) {
+        on_full_device(stream, [] { return 0; });
+        errno = ENOSPC;
+        return EOF;
+    }
+    return real(stream);
+}
+
+int fclose(std::FILE* stream)
+{
+    const auto real = next<int (*)(std::FILE*)>("fclose");
+    if (is_report(stream)) {
+        report_handle[fileno(stream)] = false;
+        if (fault("fclose")) {
+            real(stream);
+            errno = EIO;
+            return EOF;
+        }
+    }
+    return real(stream);
+}
+
+}  // extern "C"
