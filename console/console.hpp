@@ -19,4 +19,6 @@ inline void sound_alarm() { sound_tone(ALARM_HZ, ALARM_MS); }
 
 // Shows one failure message, printf-style, makes sure it has been written,
 // then sounds the alarm tone.
-[[gnu::format(printf, 1, 2)]] void show_failure(const char* format, ...);
+// `format` is a CODE_TEXT (console/code_text.hpp): on DOS the messages
+// have no room beside the table.
+void show_failure(const char* format, ...);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 DWORD (*count_console_processes)(LPDWORD ids, DWORD room) = GetConsoleProcessList;
+BOOL (*read_console_input)(HANDLE input, PINPUT_RECORD records, DWORD room, LPDWORD read) = ReadConsoleInputA;
 
 namespace {
 
@@ -43,7 +44,7 @@ void hold_console_window()
     for (;;) {
         INPUT_RECORD record{};
         DWORD read = 0;
-        if (ReadConsoleInputA(input, &record, 1, &read) == 0 || read == 0)
+        if (read_console_input(input, &record, 1, &read) == 0 || read == 0)
             break;
         if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown)
             break;

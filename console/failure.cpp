@@ -1,5 +1,7 @@
 #include "console/console.hpp"
 
+#include "console/code_text.hpp"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -7,9 +9,10 @@
 // each message's arguments against its format.
 void show_failure(const char* format, ...)  // NOLINT(cert-dcl50-cpp)
 {
+    char copy[CODE_FORMAT_SIZE];
     std::va_list arguments;
     va_start(arguments, format);
-    std::vprintf(format, arguments);
+    std::vprintf(copy_code_text(copy, format, CODE_FORMAT_SIZE), arguments);
     va_end(arguments);
     // The tone marks a message the user can already read.
     std::fflush(stdout);

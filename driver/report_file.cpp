@@ -1,5 +1,6 @@
 #include "driver/report_file.hpp"
 
+#include "console/code_text.hpp"
 #include "console/console.hpp"
 #include "console/end_run.hpp"
 #include "console/files.hpp"
@@ -34,6 +35,9 @@ bool write_sorted_report(std::FILE* file, ColumnTable& table)
 
 namespace {
 
+CODE_TEXT constexpr char NOT_WRITTEN[] = "FAILED TO WRITE OUTPUT FILE: %s\n";
+CODE_TEXT constexpr char NOT_OPENED[] = "FAILED TO OPEN OUTPUT FILE: %s\n";
+
 // Only a report that is whole on disk may be announced as the result. The
 // close is part of that: DOS records the file's length in its directory
 // only then, and other systems may report a write that failed late.
@@ -41,7 +45,7 @@ void finish_report(std::FILE* file, ColumnTable& table)
 {
     const bool written = write_sorted_report(file, table);
     if (!finish_replacing(file, REPORT_FILE_NAME, written)) {
-        show_failure("FAILED TO WRITE OUTPUT FILE: %s\n", REPORT_FILE_NAME);
+        show_failure(NOT_WRITTEN, REPORT_FILE_NAME);
         tell_reason("%s", replace_failure());
         end_run(1);
     }
@@ -54,7 +58,7 @@ void write_report(ColumnTable& table)
 {
     std::FILE* file = start_replacing(REPORT_FILE_NAME);
     if (file == nullptr) {
-        show_failure("FAILED TO OPEN OUTPUT FILE: %s\n", REPORT_FILE_NAME);
+        show_failure(NOT_OPENED, REPORT_FILE_NAME);
         tell_reason("%s", replace_failure());
         end_run(1);
     }

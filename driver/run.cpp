@@ -11,6 +11,10 @@
 
 namespace {
 
+CODE_TEXT constexpr char NO_START_MARKER[] = "Data file has no STARTOFDATA line\n";
+CODE_TEXT constexpr char BAD_COLUMN_COUNT[] = "Column count in data file must be 1 to %d\n";
+CODE_TEXT constexpr char INCOMPLETE[] = "Data file header is incomplete\n";
+CODE_TEXT constexpr char BAD_SORT_COLUMN[] = "Sort column in data file must be 1 to %d\n";
 CODE_TEXT constexpr char EMPTY[] = "%s is empty";
 CODE_TEXT constexpr char UTF16[]
     = "%s is saved as UTF-16 (\"Unicode\"): save it as plain text (ANSI, ASCII or UTF-8) for the program to read it";
@@ -84,16 +88,16 @@ void check_header(const ColumnTable& table)
     case HeaderProblem::none:
         return;
     case HeaderProblem::no_start_marker:
-        show_failure("Data file has no STARTOFDATA line\n");
+        show_failure(NO_START_MARKER);
         break;
     case HeaderProblem::bad_column_count:
-        show_failure("Column count in data file must be 1 to %d\n", MAX_COLUMNS);
+        show_failure(BAD_COLUMN_COUNT, MAX_COLUMNS);
         break;
     case HeaderProblem::incomplete:
-        show_failure("Data file header is incomplete\n");
+        show_failure(INCOMPLETE);
         break;
     case HeaderProblem::bad_sort_column:
-        show_failure("Sort column in data file must be 1 to %d\n", table.column_count);
+        show_failure(BAD_SORT_COLUMN, table.column_count);
         break;
     }
     tell_header_problem(problem, table);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/code_text.hpp"
 #include "console/console.hpp"
 #include "console/end_run.hpp"
 #include "console/pc.hpp"
@@ -12,6 +13,11 @@
 #include "table/numeric.hpp"
 
 namespace {
+
+CODE_TEXT constexpr char NOT_OPENED[] = "FAILED TO OPEN DATA FILE: %s\n";
+CODE_TEXT constexpr char TOO_MANY_ROWS[] = "More than maximum (%d) data items in data file\n";
+CODE_TEXT constexpr char NOT_READ[] = "FAILED TO READ DATA FILE: %s\n";
+CODE_TEXT constexpr char LONG_FIELD[] = "Line %ld of data file has a field longer than %d characters\n";
 
 constexpr const char* START_MARKER = "STARTOFDATA";
 constexpr const char* END_MARKER = "ENDOFDATA";
@@ -218,7 +224,7 @@ ReadResult read_data_file(ColumnTable& table)
         error = EISDIR;
     }
     if (file == nullptr) {
-        show_failure("FAILED TO OPEN DATA FILE: %s\n", DATA_FILE_NAME);
+        show_failure(NOT_OPENED, DATA_FILE_NAME);
         tell_open_failure(error);
         return ReadResult::not_opened;
     }
@@ -228,16 +234,16 @@ ReadResult read_data_file(ColumnTable& table)
     case ReadStop::end_of_data:
         break;
     case ReadStop::table_full:
-        show_failure("More than maximum (%d) data items in data file\n", MAX_ROWS);
+        show_failure(TOO_MANY_ROWS, MAX_ROWS);
         end_run(1);
     case ReadStop::read_error: {
         const int error = errno;
-        show_failure("FAILED TO READ DATA FILE: %s\n", DATA_FILE_NAME);
+        show_failure(NOT_READ, DATA_FILE_NAME);
         tell_read_failure(error);
         end_run(1);
     }
     case ReadStop::long_field:
-        show_failure("Line %ld of data file has a field longer than %d characters\n", outcome.line, LONGEST_FIELD);
+        show_failure(LONG_FIELD, outcome.line, LONGEST_FIELD);
         end_run(1);
     }
     close_run_file(file);

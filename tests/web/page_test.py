@@ -91,25 +91,6 @@ class DevTools:
         return result["result"].get("value")
 
 
-# Appended to the program's loader while the server's `reason` is set: the
-# program then writes that line to its standard error as it starts, as it
-# does to say why it failed.
-REASON_WRITER = """
-;(() => {
-  const create = createZephrin;
-  createZephrin = (program) => {
-    program.onRuntimeInitialized = () => {
-      const bytes = new TextEncoder().encode(%s + '\\n');
-      const stream = program.FS.open('/dev/stderr', 'w');
-      program.FS.write(stream, bytes, 0, bytes.length);
-      program.FS.close(stream);
-    };
-    return create(program);
-  };
-})();
-"""
-
-
 def serve(folder):
     """A static server for `folder` on 127.0.0.1, on a free port."""
     class Handler(http.server.SimpleHTTPRequestHandler):
@@ -120,26 +101,14 @@ def serve(folder):
             super().__init__(*args, directory=folder, **kwargs)
 
         def end_headers(self):
-            # Each worker loads the program afresh, with or without the reason.
+            # Each worker loads the program afresh.
             self.send_header("Cache-Control", "no-store")
             super().end_headers()
-
-        def do_GET(self):
-            if self.path != "/zephrin.js" or not server.reason:
-                return super().do_GET()
-            with open(os.path.join(folder, "zephrin.js"), "rb") as loader:
-                body = loader.read() + (REASON_WRITER % json.dumps(server.reason)).encode()
-            self.send_response(200)
-            self.send_header("Content-Type", "text/javascript")
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
 
         def log_message(self, *args):
             pass
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.reason = None
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -211,6 +180,7 @@ class Expected:
             report = os.path.join(folder, "ZEPHRIN.OUT")
             self.report = open(report, "rb").read().decode("latin-1") if run.returncode == 0 else None
         self.rows = screen_rows(run.stdout)
+        self.reasons = run.stderr.decode("latin-1").strip()
         lines = [line.strip() for line in run.stdout.decode("ascii").split("\n") if line.strip()]
         self.last_line = lines[-1]
         self.rows_read = next((line.split("= ")[1] for line in lines if line.startswith("Number of data lines")),
@@ -432,15 +402,14 @@ def check_viewports(page):
 def check_reasons(page):
     """What the program writes to standard error is shown beside the
     screen and, on a failure, in the status."""
-    reason = "zephrin: a reason the program gives"
-    page.server.reason = reason
-    try:
-        state = check_run(page, "a failure with a reason", os.path.join(CASES, "nostart", "ZEPHRIN.DAT"))
-    finally:
-        page.server.reason = None
-    if not state.endswith("line. " + reason):
+    data_file = os.path.join(CASES, "nostart", "ZEPHRIN.DAT")
+    reasons = Expected(data_file).reasons
+    if not reasons.startswith("zephrin: "):
+        fail("the Node.js command gives no reason for a file without a start marker: %r" % reasons)
+    state = check_run(page, "a failure with a reason", data_file)
+    if not state.endswith("line. " + reasons.replace("\n", " ")):
         fail("the status does not give the reason after the message: " + state)
-    if page.text("#reasons") != reason or page.tab.evaluate("document.getElementById('reasons').hidden"):
+    if page.text("#reasons") != reasons or page.tab.evaluate("document.getElementById('reasons').hidden"):
         fail("the reason is not shown beside the screen: %r" % page.text("#reasons"))
     check_run(page, "the example after a reason", os.path.join(CASES, "example", "ZEPHRIN.DAT"))
     if not page.tab.evaluate("document.getElementById('reasons').hidden"):

@@ -37,6 +37,19 @@ void press_key(HANDLE input, bool down)
     WriteConsoleInputA(input, &record, 1, &written);
 }
 
+// The console as the program would read it were the test's keys the only
+// ones: Wine's console takes the terminal's answers to its queries for keys
+// (a Ctrl+Shift+2 among them), at moments of its own.
+BOOL read_test_keys(HANDLE input, PINPUT_RECORD records, DWORD room, LPDWORD read)
+{
+    for (;;) {
+        if (ReadConsoleInputA(input, records, room, read) == 0 || *read == 0)
+            return FALSE;
+        if (records[0].EventType != KEY_EVENT || records[0].Event.KeyEvent.uChar.AsciiChar == MARK)
+            return TRUE;
+    }
+}
+
 // The test's key presses waiting to be read.
 int waiting_keys(HANDLE input)
 {
@@ -82,10 +95,12 @@ protected:
         SetStdHandle(STD_OUTPUT_HANDLE, output);
         FlushConsoleInputBuffer(input);
         count_console_processes = fake_count_console_processes;
+        read_console_input = read_test_keys;
     }
     void TearDown() override
     {
         count_console_processes = GetConsoleProcessList;
+        read_console_input = ReadConsoleInputA;
         if (output != nullptr) {
             SetStdHandle(STD_OUTPUT_HANDLE, test_output);
             CloseHandle(output);
