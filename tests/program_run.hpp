@@ -33,5 +33,10 @@ struct ProgramRun {
 };
 
 // Runs the program in `dir` with standard output on a pipe, or on a
-// pseudo-terminal when `on_terminal` is set.
-ProgramRun run_program(const ScratchDir& dir, bool on_terminal = false);
+// pseudo-terminal when `on_terminal` is set. With `one_file` it may hold
+// only one file open beside those it starts with, as DOS's runtime allows.
+ProgramRun run_program(const ScratchDir& dir, bool on_terminal = false, bool one_file = false);
+
+// Whether the program runs as it is, not through an emulator (which needs
+// files of its own).
+bool runs_natively();
