@@ -43,9 +43,12 @@ int next_char(TextStream& text)
         if (after == '\n')
             return '\n';
         // A CR alone is an ordinary character; whatever followed it is
-        // read next.
+        // read next. A read that failed here must still end the text:
+        // the C library may well succeed at the next one.
         if (after != EOF)
             std::ungetc(after, text.file);
+        else if (std::ferror(text.file))
+            return EOF;
     }
     if (c == EOF || c == END_OF_TEXT) {
         text.ended = true;

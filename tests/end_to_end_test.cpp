@@ -62,6 +62,21 @@ TEST(Program, GivesTheSharedCases)
     EXPECT_GT(cases, 0) << "no cases found in " << ZEPHRIN_CASES;
 }
 
+// DOS's runtime has room for one file: the data file must be closed before
+// the report is opened, which a host with files to spare never shows.
+TEST(Program, HoldsOneFileAtATime)
+{
+    if (!runs_natively())
+        GTEST_SKIP() << "an emulator needs files of its own";
+    const std::filesystem::path example = std::filesystem::path(ZEPHRIN_CASES) / "example";
+    const ScratchDir dir;
+    dir.write("ZEPHRIN.DAT", file_text(example / "ZEPHRIN.DAT"));
+    const ProgramRun run = run_program(dir, false, {}, true);
+    EXPECT_EQ(run.output, file_text(example / "STDOUT"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(dir.read("ZEPHRIN.OUT"), file_text(example / "ZEPHRIN.OUT"));
+}
+
 TEST(Program, StopsInTheDataFileWithoutAReport)
 {
     const struct {

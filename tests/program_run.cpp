@@ -66,7 +66,14 @@ bool open_output(bool on_terminal, int& reader, int& writer)
 
 }  // namespace
 
-ProgramRun run_program(const ScratchDir& dir, bool on_terminal, const std::vector<std::string>& arguments)
+bool runs_natively()
+{
+    const char* const runner[] = {ZEPHRIN_RUNNER nullptr};
+    return runner[0] == nullptr;
+}
+
+ProgramRun run_program(
+    const ScratchDir& dir, bool on_terminal, const std::vector<std::string>& arguments, bool one_file)
 {
     int reader = -1;
     int writer = -1;
@@ -84,6 +91,16 @@ ProgramRun run_program(const ScratchDir& dir, bool on_terminal, const std::vecto
         close(writer);
         close(errors[0]);
         close(errors[1]);
+        if (one_file) {
+            // Descriptors are handed out lowest first, so a limit just
+            // above the lowest free one leaves room for one file.
+            const int lowest = open("/dev/null", O_RDONLY);
+            close(lowest);
+            rlimit files{};
+            getrlimit(RLIMIT_NOFILE, &files);
+            files.rlim_cur = static_cast<rlim_t>(lowest) + 1;
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
         // A program built for another processor starts through the emulator
         // the tests run under (ZEPHRIN_RUNNER: its words, each followed by a
         // comma; empty for a native build), for the system may have no

@@ -35,5 +35,12 @@ struct ProgramRun {
 };
 
 // Runs the program in `dir` with standard output on a pipe, or on a
-// pseudo-terminal when `on_terminal` is set, and with `arguments`.
-ProgramRun run_program(const ScratchDir& dir, bool on_terminal = false, const std::vector<std::string>& arguments = {});
+// pseudo-terminal when `on_terminal` is set, and with `arguments`. With
+// `one_file` it may hold only one file open beside those it starts with, as
+// DOS's runtime allows.
+ProgramRun run_program(const ScratchDir& dir, bool on_terminal = false, const std::vector<std::string>& arguments = {},
+    bool one_file = false);
+
+// Whether the program runs as it is, not through an emulator (which needs
+// files of its own).
+bool runs_natively();

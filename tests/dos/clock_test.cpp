@@ -128,3 +128,18 @@ TEST(DosClock, RightAcrossManyMidnights)
     }
     EXPECT_NEAR(tone_wait_ms(clock), 100, 1) << "a clock stuck once its milliseconds pass 31 bits";
 }
+
+// Halfway through a tick the count is reloaded with 65536, which the
+// timer's 16 bits latch as 0: that is the start of the second half, not
+// its end, which would put the clock half a tick on.
+TEST(DosClock, TakesALatchedZeroAsAFullCount)
+{
+    for (const std::uint64_t tick : {std::uint64_t{1}, std::uint64_t{1000}, TICKS_PER_DAY - 1}) {
+        DosClock clock = clock_started_at(0);
+        const std::uint64_t reload = tick * CLOCKS_PER_TICK + CLOCKS_PER_TICK / 2;
+        // read_clock looks at the BIOS count, then latches the timer.
+        now = reload - 2 * CLOCKS_PER_ACCESS;
+        const std::int32_t reading = read_clock(clock);
+        EXPECT_NEAR(reading, static_cast<double>(ms_between(0, reload)), 1) << "tick " << tick;
+    }
+}

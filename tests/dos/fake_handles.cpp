@@ -29,6 +29,12 @@ void reset_fake_disk()
         file = OpenFile{};
 }
 
+int open_fake_handles()
+{
+    return static_cast<int>(
+        std::count_if(std::begin(handles), std::end(handles), [](const OpenFile& file) { return file.open; }));
+}
+
 namespace dos {
 
 namespace {

@@ -14,3 +14,5 @@ struct FakeDisk {
 // The disk the fake handles work on; each test starts from an empty one.
 FakeDisk& fake_disk();
 void reset_fake_disk();
+// How many handles the program holds open, the standard ones apart.
+int open_fake_handles();

@@ -112,8 +112,10 @@ TEST_F(TextFileTest, ReportsWhatCannotBeOpened)
     EXPECT_EQ(dos::open_file("ZEPHRIN.DAT", "r"), nullptr) << "a record handed out twice";
     for (dos::TextFile* file : open)
         dos::close_file(*file);
-    EXPECT_NE(dos::open_file("ZEPHRIN.DAT", "r"), nullptr) << "a closed record never freed";
-    reset_fake_disk();
+    dos::TextFile* again = dos::open_file("ZEPHRIN.DAT", "r");
+    ASSERT_NE(again, nullptr) << "a closed record never freed";
+    // The records outlive the test: the next one finds them free.
+    dos::close_file(*again);
 }
 
 TEST_F(TextFileTest, CreatesANewFileOnlyUnderAFreeName)
@@ -137,4 +139,54 @@ TEST_F(TextFileTest, AReadErrorIsNoEndOfFile)
     EXPECT_EQ(dos::read_char(*file), dos::END_OF_FILE);
     EXPECT_TRUE(file->error) << "a failed read taken for the end of the file";
     dos::close_file(*file);
+}
+
+// The error stays once a read has failed, as the C library's does: the
+// reader looks at it only at the end of a piece, after a lone CR has
+// already asked for one more byte, so a read that fails there and then
+// succeeds would go unseen.
+TEST_F(TextFileTest, AReadErrorStaysWhenLaterReadsSucceed)
+{
+    fake_disk().files.insert_or_assign("ZEPHRIN.DAT", std::string("a\rb\r\n"));
+    fake_disk().read_size = 2;
+    dos::TextFile* file = dos::open_file("ZEPHRIN.DAT", "r");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(dos::read_char(*file), 'a');
+    EXPECT_EQ(dos::read_char(*file), '\r');
+    fake_disk().fail_reads = true;
+    EXPECT_EQ(dos::read_char(*file), dos::END_OF_FILE);
+    fake_disk().fail_reads = false;
+    EXPECT_EQ(dos::read_char(*file), dos::END_OF_FILE) << "reading on after an error";
+    EXPECT_TRUE(file->error) << "an error forgotten once a read succeeds";
+    dos::close_file(*file);
+}
+
+TEST_F(TextFileTest, ClosingGivesBackTheHandleAndTheRecord)
+{
+    fake_disk().files.insert_or_assign("ZEPHRIN.DAT", std::string("data"));
+    dos::TextFile* data = dos::open_file("ZEPHRIN.DAT", "r");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(open_fake_handles(), 1);
+    EXPECT_TRUE(dos::close_file(*data));
+    EXPECT_EQ(open_fake_handles(), 0) << "the handle left open";
+    dos::TextFile* report = dos::open_file("ZEPHRIN.OUT", "w");
+    ASSERT_NE(report, nullptr) << "the data file's record kept after its close";
+    dos::write_text(*report, "x\n", 2);
+    EXPECT_TRUE(dos::close_file(*report));
+    EXPECT_EQ(fake_disk().files["ZEPHRIN.OUT"], "x\r\n") << "a close that does not flush";
+    EXPECT_EQ(open_fake_handles(), 0);
+}
+
+// What exit() does before handing back to DOS: whatever the buffers hold
+// reaches standard output and the files still open.
+TEST_F(TextFileTest, FlushingAllWritesOutStandardOutputAndOpenFiles)
+{
+    dos::TextFile* report = dos::open_file("ZEPHRIN.OUT", "w");
+    ASSERT_NE(report, nullptr);
+    dos::write_text(*report, "last row\n", 9);
+    dos::write_text(dos::standard_output, "Your sorted data is on ZEPHRIN.OUT\n", 35);
+    dos::flush_all_files();
+    EXPECT_EQ(fake_disk().standard_output, "Your sorted data is on ZEPHRIN.OUT\r\n") << "the last lines lost";
+    EXPECT_EQ(fake_disk().files["ZEPHRIN.OUT"], "last row\r\n") << "an open file left unflushed";
+    dos::close_file(*report);
 }

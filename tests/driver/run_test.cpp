@@ -17,6 +17,8 @@ TEST(HeaderProblem, FirstProblemThatApplies)
         {"STARTOFDATA\n9\n", HeaderProblem::bad_column_count},
         {"STARTOFDATA\n-2\n", HeaderProblem::bad_column_count},
         {"STARTOFDATA\n65537\n", HeaderProblem::bad_column_count},  // 1 if cut to 16 bits
+        // Read whole, not scanned: longer than 20 characters, and worth 0.
+        {"STARTOFDATA\n--3.000000000000000000\na\na\na\n1\ni\n", HeaderProblem::bad_column_count},
         {"STARTOFDATA\n2\na\n", HeaderProblem::incomplete},
         {"STARTOFDATA\n2\na\na\n1\n", HeaderProblem::incomplete},
         {"STARTOFDATA\n2\na\na\n1\nENDOFDATA\ni\n", HeaderProblem::incomplete},

@@ -41,6 +41,8 @@ const TextCase TEXT_CASES[] = {
     {"abcdefgh@", "ABCDEFGH`", -1, "folding '@' and '`', the bytes just outside A to Z, into each other"},
     {"abcdefghZ", "ABCDEFGH[", +1, "folding '[', the byte after Z"},
     {"abcdefgh{", "ABCDEFGHz", +1, "folding '{', the byte after z, in a later word"},
+    {"A[", "a{", -1, "folding '[' to '{' after a case difference, 0x20 apart as a letter's two cases are"},
+    {"A_", "a\x7F", -1, "folding '_' to DEL after a case difference"},
     {"abcdefghijklmnop\xE9", "ABCDEFGHIJKLMNOPa", -1, "a byte from 0x80 up in a later word taken as unsigned"},
     {"abcdefgh\x80", "abcdefgh\x7F", -1, "0x80 and 0x7F, the two ends of the signed range, ordered as unsigned"},
     {"abcdefghijklmnopqrstuvwxyz01\xC1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01\xE1", -1,
@@ -126,6 +128,14 @@ TEST(CompareText, MatchesTheByteLoopAtEveryPlace)
                     b[place] = y;
                     ASSERT_EQ(compare_text(cell_of(a).text, cell_of(b, 'q').text), byte_loop(a, b))
                         << "length " << length << ", place " << place << ", bytes " << +x << ", " << +y;
+                    // The same after a case difference in the first byte,
+                    // which sends the rest to the folded comparison.
+                    if (place > 0) {
+                        b[0] = 's';
+                        ASSERT_EQ(compare_text(cell_of(a).text, cell_of(b, 'q').text), byte_loop(a, b))
+                            << "length " << length << ", place " << place << ", bytes " << +x << ", " << +y
+                            << ", after a case difference";
+                    }
                 }
                 const std::string shorter = text.substr(0, place);
                 std::string longer = text;

@@ -129,6 +129,31 @@ TEST(SortTable, MatchesAStableSortOnRandomTables)
     }
 }
 
+// Every byte of a cell a value of its own, so that one left behind, taken
+// twice or exchanged with the wrong one shows; rows between and after the two
+// stay as they are.
+TEST(SwapRows, ExchangesEveryByteOfBothRows)
+{
+    auto table = std::make_unique<ColumnTable>();
+    table->column_count = MAX_COLUMNS;
+    const auto byte_of = [](int column, int row, int at) { return static_cast<char>(column * 64 + row * 32 + at); };
+    for (int column = 0; column < MAX_COLUMNS; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            for (int at = 0; at < CELL_SIZE; ++at)
+                table->cells[column][row][at] = byte_of(column, row, at);
+        }
+    }
+    swap_rows(*table, 0, 2);
+    const int row_after[] = {2, 1, 0, 3};
+    for (int column = 0; column < MAX_COLUMNS; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            for (int at = 0; at < CELL_SIZE; ++at)
+                ASSERT_EQ(table->cells[column][row][at], byte_of(column, row_after[row], at))
+                    << "column " << column << " row " << row << " byte " << at;
+        }
+    }
+}
+
 TEST(SortTable, LeavesCellsBeyondTheColumnCountAlone)
 {
     auto table = table_of({"b", "a"}, ColumnKind::alphabetic, SortDirection::increasing);

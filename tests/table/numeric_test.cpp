@@ -61,6 +61,9 @@ const NumberCase NUMBER_CASES[] = {
     {"1e/5", 1.0, "'/', the byte before 0, taken as an exponent digit"},
     {":.5", 0.0, "':', the byte after 9, taken as a number's first digit"},
     {"123456789F2", 123456789.0, "'F' taken as an exponent letter where more digits than are kept are read"},
+    {"123456789f2", 123456789.0, "'f', the letter after e, taken as an exponent letter"},
+    {"--3.000000000000000000", 0.0, "a sign before a sign, in a text read whole, passed over"},
+    {"+-3.000000000000000000", 0.0, "a minus after a plus, in a text read whole, passed over"},
 };
 
 }  // namespace
@@ -255,6 +258,21 @@ const PairCase PAIR_CASES[] = {
     {"1.234567890123456789012345e+0", "1.234567890123456789012345", 0, "a fraction longer than three words misread"},
     {"1.2345678901234567890123456e5", "123456.78901234567890123456", 0, "the exponent after 25 fraction digits lost"},
     {"12 apples", "12", 0, "text after the number read"},
+    // Where words have 32 bits the digit tests and bit counts work on
+    // halves: digits and ends in either half, and runs across the middle.
+    {"1", "0", 1, "a lone digit worth nothing"},
+    {"1073667", "0", 1, "seven digits worth nothing"},
+    {"3583", "358393", -1, "digits in the second half of a word dropped"},
+    {"3D4", "30000", 0, "a D exponent after one digit misread"},
+    {"25.00", "25", 0, "zeros after the point taken as digits of value"},
+    {"47.3109", "47.310899999999997", 0, "17 digits of one double, read in place, ordered as decimals"},
+    {"4.999999999999999999", "5", 0, "a run of nines rounding up to the next integer ordered below it"},
+    {"+8999999999999999.8", "9e+15", 0, "sixteen digits and a fraction rounding up to 9e15 ordered below it"},
+    {"1.:345678901234567890123e+45", "1.92345678901234567890123e+45", -1,
+        "':', the byte after 9, taken as a digit in a fraction read in place"},
+    {"1234567:9", "12345678", -1, "':' taken as a digit in the second half of a word"},
+    {"1234/6789", "1234", 0, "'/' taken as a digit in the second half of a word"},
+    {"123456789f2", "123456789", 0, "'f' taken as an exponent letter"},
 };
 
 }  // namespace
@@ -355,5 +373,41 @@ TEST(CompareNumbers, MatchesTheReferenceOnRandomPairs)
         const std::string x = written(pick(), 15 + static_cast<int>(random() % most));
         const std::string y = written(pick(), 15 + static_cast<int>(random() % most));
         ASSERT_EQ(compared(x, y), reference_order(x, y)) << x << " vs " << y;
+    }
+}
+
+// Numbers of many shapes, cut to every length, with one byte put at each
+// place: the bytes either side of the digits, and those the scan looks for
+// beside them. The digit tests and bit counts read words, in halves where
+// words have 32 bits, so a byte misjudged in any lane of either half shows
+// in the value or in the order against the text before the change.
+TEST(CompareNumbers, MatchesTheReferenceWithOneByteChangedAnywhere)
+{
+    const std::string shapes[] = {
+        "1.2345678901234567890123e+45",
+        "-12345678901234567890123456.7",
+        "+0.0000123456789012345678e-9",
+        "98765432.109876543210987d+123",
+        "99999999999999999999999999999",
+        "10000000.000000000000000000001",
+    };
+    // 0xBA and 0xFF are the bytes whose digit values carry out of their
+    // lane when the digit test adds to them.
+    const char bytes[] = {'/', ':', '0', '9', '.', 'e', 'E', 'd', 'f', '+', '-', ' ', '\xBA', '\xFF'};
+    for (const std::string& shape : shapes) {
+        const std::string whole = shape.substr(0, CELL_SIZE - 1);
+        for (std::size_t length = 1; length <= whole.size(); ++length) {
+            const std::string before = whole.substr(0, length);
+            for (std::size_t place = 0; place < length; ++place) {
+                for (const char byte : bytes) {
+                    std::string text = before;
+                    text[place] = byte;
+                    ASSERT_EQ(numeric_value(text.c_str()), reference_value(text)) << text;
+                    ASSERT_EQ(compared(text, before), reference_order(text, before)) << text << " vs " << before;
+                    ASSERT_EQ(compared(before, text), reference_order(before, text)) << before << " vs " << text;
+                    ASSERT_EQ(compared(text, whole), reference_order(text, whole)) << text << " vs " << whole;
+                }
+            }
+        }
     }
 }
