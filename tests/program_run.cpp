@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -64,7 +65,45 @@ bool open_output(bool on_terminal, int& reader, int& writer)
     return writer >= 0;
 }
 
+// Who the program runs as where the tests run as the superuser, whom no
+// permission stops: the unprivileged user most systems have.
+constexpr uid_t NOBODY = 65534;
+bool unprivileged_run = false;
+
+// In the child: gives up the superuser's rights for good.
+bool drop_privileges() { return setgroups(0, nullptr) == 0 && setgid(NOBODY) == 0 && setuid(NOBODY) == 0; }
+
 }  // namespace
+
+bool can_run_unprivileged(const ScratchDir& dir)
+{
+    if (geteuid() != 0)
+        return true;
+    const pid_t child = fork();
+    if (child == 0) {
+        // The program and the folders on the way to it must be open to
+        // anyone; a build in a private folder is not.
+        const bool can = drop_privileges() && access(ZEPHRIN_PROGRAM, X_OK) == 0
+            && access(dir.path.parent_path().c_str(), X_OK) == 0;
+        _exit(can ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+ProgramRun run_program_unprivileged(const ScratchDir& dir)
+{
+    if (geteuid() == 0) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path))
+            lchown(entry.path().c_str(), NOBODY, NOBODY);
+        lchown(dir.path.c_str(), NOBODY, NOBODY);
+    }
+    unprivileged_run = geteuid() == 0;
+    ProgramRun run = run_program(dir);
+    unprivileged_run = false;
+    return run;
+}
 
 bool runs_natively()
 {
@@ -91,6 +130,8 @@ ProgramRun run_program(
         close(writer);
         close(errors[0]);
         close(errors[1]);
+        if (unprivileged_run && !drop_privileges())
+            _exit(126);
         if (one_file) {
             // Descriptors are handed out lowest first, so a limit just
             // above the lowest free one leaves room for one file.

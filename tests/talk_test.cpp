@@ -159,12 +159,12 @@ TEST(Reasons, FollowEachDataFileFailure)
 
 TEST(Reasons, NameAFileThatCannotBeRead)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     const ScratchDir dir;
+    if (!can_run_unprivileged(dir))
+        GTEST_SKIP() << "no user but the superuser, who reads every file, may run the program";
     dir.write("ZEPHRIN.DAT", EXAMPLE);
     std::filesystem::permissions(dir.path / "ZEPHRIN.DAT", std::filesystem::perms::none);
-    const ProgramRun run = run_program(dir);
+    const ProgramRun run = run_program_unprivileged(dir);
     EXPECT_EQ(run.output, BANNER + "FAILED TO OPEN DATA FILE: ZEPHRIN.DAT\n");
     EXPECT_EQ(run.errors, "zephrin: cannot open ZEPHRIN.DAT: Permission denied\n");
 }

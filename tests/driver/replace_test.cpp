@@ -118,8 +118,8 @@ TEST(Replacing, KeepsWhatTheOldReportWas)
 
 TEST(Replacing, FollowsWhatThePermissionsAllow)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write any file";
+    if (!can_run_unprivileged(ScratchDir()))
+        GTEST_SKIP() << "no user but the superuser, who may write any file, may run the program";
     const struct {
         const char* catches;
         mode_t report_mode;
@@ -138,7 +138,7 @@ TEST(Replacing, FollowsWhatThePermissionsAllow)
         dir.write("ZEPHRIN.OUT", OLD_REPORT);
         chmod((dir.path / "ZEPHRIN.OUT").c_str(), c.report_mode);
         chmod(dir.path.c_str(), c.folder_mode);
-        const ProgramRun run = run_program(dir);
+        const ProgramRun run = run_program_unprivileged(dir);
         chmod(dir.path.c_str(), 0755);
         EXPECT_EQ(run.output, COUNTS + c.ending) << c.catches;
         EXPECT_EQ(dir.read("ZEPHRIN.OUT"), c.report) << c.catches;
