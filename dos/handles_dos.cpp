@@ -21,44 +21,30 @@ namespace {
 
 }  // namespace
 
-int open_handle(const char* name)
-{
-    std::uint16_t result = 0;
-    bool failed = false;
-    asm volatile("int $0x21" : "=a"(result), "=@ccc"(failed) : "a"(OPEN_FOR_READING), "d"(name) : "memory");
-    return failed ? -1 : result;
-}
+namespace {
 
-int create_handle(const char* name)
-{
-    std::uint16_t result = 0;
-    bool failed = false;
-    // CX holds the new file's attributes: none, an ordinary file.
-    asm volatile("int $0x21"
-                 : "=a"(result), "=@ccc"(failed)
-                 : "a"(CREATE), "c"(std::uint16_t{0}), "d"(name)
-                 : "memory");
-    return failed ? -1 : result;
-}
+    // The calls that take a name in DS:DX and give a handle in AX. CX holds
+    // a new file's attributes (none: an ordinary file); the others ignore it.
+    int call_with_name(std::uint16_t function, const char* name)
+    {
+        std::uint16_t result = 0;
+        bool failed = false;
+        asm volatile("int $0x21"
+                     : "=a"(result), "=@ccc"(failed)
+                     : "a"(function), "c"(std::uint16_t{0}), "d"(name)
+                     : "memory");
+        return failed ? -1 : result;
+    }
 
-int create_new_handle(const char* name)
-{
-    std::uint16_t result = 0;
-    bool failed = false;
-    asm volatile("int $0x21"
-                 : "=a"(result), "=@ccc"(failed)
-                 : "a"(CREATE_NEW), "c"(std::uint16_t{0}), "d"(name)
-                 : "memory");
-    return failed ? -1 : result;
-}
+}  // namespace
 
-int open_for_writing(const char* name)
-{
-    std::uint16_t result = 0;
-    bool failed = false;
-    asm volatile("int $0x21" : "=a"(result), "=@ccc"(failed) : "a"(OPEN_FOR_WRITING), "d"(name) : "memory");
-    return failed ? -1 : result;
-}
+int open_handle(const char* name) { return call_with_name(OPEN_FOR_READING, name); }
+
+int create_handle(const char* name) { return call_with_name(CREATE, name); }
+
+int create_new_handle(const char* name) { return call_with_name(CREATE_NEW, name); }
+
+int open_for_writing(const char* name) { return call_with_name(OPEN_FOR_WRITING, name); }
 
 int file_attributes(const char* name)
 {
@@ -69,13 +55,7 @@ int file_attributes(const char* name)
     return failed ? -1 : attributes;
 }
 
-bool delete_file(const char* name)
-{
-    std::uint16_t ax = DELETE;
-    bool failed = false;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(name) : "memory");
-    return !failed;
-}
+bool delete_file(const char* name) { return call_with_name(DELETE, name) >= 0; }
 
 // ES:DI names the new name; ES is the data segment throughout (start.S).
 bool rename_file(const char* from, const char* to)
