@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "sorting/text_order.hpp"
 #include "table/cell_words.hpp"
 #include "table/numeric.hpp"
 
@@ -163,7 +164,8 @@ void sort_table(ColumnTable& table)
     for (int row = 0; row < rows; ++row)
         row_order[row] = static_cast<RowNumber>(row);
     if (kind == ColumnKind::alphabetic)
-        bubble_passes(table, column, rows, compare_text);
+        bubble_passes(
+            table, column, rows, [](const char(&a)[CELL_SIZE], const char(&b)[CELL_SIZE]) { return text_order(a, b); });
     else
         bubble_passes(table, column, rows, compare_numbers);
     apply_row_order(table, rows);
