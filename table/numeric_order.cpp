@@ -134,7 +134,7 @@ int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
     // Most keys are read in place, and most pairs are settled by that.
     DecimalScan a{};
     DecimalScan b{};
-    if (scan_scientific(x, a) && scan_scientific(y, b)) {
+    if ((scan_scientific(x, a) || scan_plain(x, a)) && (scan_scientific(y, b) || scan_plain(y, b))) {
         const int order = order_of_numbers(a, b);
         if (order != UNDECIDED)
             return order;
