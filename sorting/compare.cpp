@@ -1,5 +1,164 @@
 #include "sorting/sort.hpp"
 
-#include "sorting/text_order.hpp"
+#include <bit>
 
-int compare_text(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE]) { return text_order(a, b); }
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "table/cell_words.hpp"
+
+namespace {
+
+// Fold by hand, not with tolower(): tolower() depends on the locale and
+// would fold bytes above 0x7F too. Bytes are taken as signed on purpose,
+// whatever the signedness of char here: 0x80 and up order before every ASCII
+// byte, as they always have in these reports.
+int folded(char c)
+{
+    const int value = static_cast<signed char>(c);  // NOLINT(bugprone-signed-char-misuse,cert-str34-c)
+    return value >= 'A' && value <= 'Z' ? value + ('a' - 'A') : value;
+}
+
+// The answer at the first place where the texts differ once folded, or
+// where `a` ends: where either ends, the shorter one orders first, even
+// before a byte from 0x80 up.
+int order_at(char a, char b)
+{
+    if (a == '\0' || b == '\0')
+        return a == b ? 0 : a == '\0' ? -1 : 1;
+    return folded(a) - folded(b);
+}
+
+}  // namespace
+
+#if defined(__SSE2__)
+
+// Two 16-byte halves that overlap in the middle cover a cell: each gives a
+// bit a byte for the bytes where the folded texts differ or `a` ends, and the
+// lowest bit of both is where a byte-at-a-time loop would stop. Nothing
+// outside the cells is read, and nothing after the stop counts.
+namespace {
+
+constexpr int HALF = 16;
+constexpr int SECOND = CELL_SIZE - HALF;
+static_assert(SECOND > 0 && SECOND <= HALF);
+
+// The bytes of `a` and `b` where the texts differ once folded, or where `a`
+// ends, a bit each. The case of letters is looked at only where the bytes
+// differ: setting the bit 0x20 of the lanes where `a` holds a letter makes
+// them equal exactly where `b` holds the same letter in either case.
+unsigned stops_in(const char* a, const char* b)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())));
+    auto differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFU;
+    if (differ != 0) {
+        const __m128i case_bit = _mm_set1_epi8('a' - 'A');
+        // Bytes from 0x80 up stay above 'z' once 'a' is taken away.
+        const __m128i from_a = _mm_sub_epi8(_mm_or_si128(x, case_bit), _mm_set1_epi8('a'));
+        const __m128i letters = _mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8('z' - 'a')), from_a);
+        const __m128i fold = _mm_and_si128(letters, case_bit);
+        differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(x, fold), _mm_or_si128(y, fold))))
+            & 0xFFFFU;
+    }
+    return differ | ends;
+}
+
+}  // namespace
+
+int compare_text(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
+{
+    unsigned stops = stops_in(a, b);
+    if (stops == 0) {
+        stops = stops_in(a + SECOND, b + SECOND) << SECOND;
+        if (stops == 0)
+            return 0;
+    }
+    const int i = std::countr_zero(stops);
+    return order_at(a[i], b[i]);
+}
+
+#else
+
+namespace {
+
+// A word of the texts is looked at as lanes of one byte each. Every step
+// below keeps each lane's result within its own byte, carrying into no
+// other, unless it says otherwise.
+constexpr MachineWord LANES = ~MachineWord{0} / 0xFF;  // 0x01 in every lane
+constexpr MachineWord TOPS = LANES * 0x80;
+constexpr MachineWord LOW_BITS = LANES * 0x7F;
+constexpr int WORD = sizeof(MachineWord);
+
+// Marks the first lane of `word`, in the text's order, that holds zero: its
+// top bit is set, and no lane before it has a bit set; lanes after it may
+// have. With no zero lane, no bit is set. Subtracting 1 from every lane borrows out of a zero lane into the
+// next more significant one, which comes after it where the first byte is
+// the least significant; where it is the most significant, the exact test
+// is needed.
+MachineWord zero_lanes(MachineWord word)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        return ~(((word & LOW_BITS) + LOW_BITS) | word) & TOPS;
+    else
+        return (word - LANES) & ~word & TOPS;
+}
+
+// The bit 0x20 in every lane of `word` that holds a letter of either case,
+// which is all that such a lane may differ in from an equal one: a lane
+// below 0x80 gets its top bit from adding 0x1F when it is 'a' or above once
+// that bit is set, and from adding 0x05 when it is above 'z'.
+MachineWord letter_case_bits(MachineWord word)
+{
+    const MachineWord lower = word | (LANES * 0x20);
+    const MachineWord low = lower & LOW_BITS;
+    const MachineWord from_a = low + LANES * (0x80 - 'a');
+    const MachineWord past_z = low + LANES * (0x80 - 'z' - 1);
+    return (from_a & ~past_z & ~lower & TOPS) >> 2;
+}
+
+// The place, 0 to WORD - 1 in the text, of the first lane of `marks` that
+// has any bit set.
+int first_lane(MachineWord marks)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        return std::countl_zero(marks) / 8;
+    else
+        return std::countr_zero(marks) / 8;
+}
+
+}  // namespace
+
+// A word at a time, the last one ending at the end of the cells, where the
+// one before it has already covered the bytes it repeats: nothing outside
+// the cells is read. The first lane where the words differ once folded, or
+// where `a` ends, is where a byte-at-a-time loop would stop, and the answer
+// is its answer there; nothing after that lane counts, so the bytes after
+// either text's end never do. Cells without a terminator that agree in
+// every byte are equal. Lanes that differ only in the case of a letter are
+// looked for only in words that differ, which most neighbouring keys' words
+// do not.
+int compare_text(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
+{
+    constexpr int LAST = CELL_SIZE - WORD;
+    static_assert(LAST > 0);
+    for (int at = 0;; at = at + WORD < LAST ? at + WORD : LAST) {
+        const auto x = load_word<MachineWord>(a + at);
+        const auto y = load_word<MachineWord>(b + at);
+        const MachineWord ends = zero_lanes(x);
+        const MachineWord differences = x ^ y;
+        if ((differences | ends) != 0) {
+            const MachineWord stops = (differences & ~letter_case_bits(x)) | ends;
+            if (stops != 0) {
+                const int i = at + first_lane(stops);
+                return order_at(a[i], b[i]);
+            }
+        }
+        if (at == LAST)
+            return 0;
+    }
+}
+
+#endif

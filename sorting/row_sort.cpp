@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "sorting/text_order.hpp"
 #include "table/cell_words.hpp"
 #include "table/numeric.hpp"
 
@@ -75,11 +74,15 @@ void swap_rows(ColumnTable& table, int i, int j)
 
 namespace {
 
+#if __STDC_HOSTED__
+
 // Where each row of the sorted table comes from. The passes exchange these
 // numbers instead of the rows' cells, and the cells move once, at the end:
 // on a wide table an exchange of every column's cells cost more than the
 // comparison before it. Comparisons read the keys through the order, so each
 // pass compares and exchanges the same rows as one that moved the cells.
+// The DOS build has no room for the order: its data segment is full, and
+// the deepest use of its stack lies below the passes, in a comparison.
 using RowNumber = std::uint8_t;
 static_assert(MAX_ROWS - 1 <= UINT8_MAX);
 RowNumber row_order[MAX_ROWS];
@@ -111,14 +114,19 @@ void apply_row_order(ColumnTable& table, int rows)
     }
 }
 
+#endif
+
 // One loop for each kind of column and direction, so that no comparison
 // asks which kind or direction it is.
 template <SortDirection DIRECTION, typename Compare>
-void bubble_passes(const ColumnTable& table, int column, int rows, Compare compare)
+void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
 {
     const auto& keys = table.cells[column];
     // Passes are not shortened: at most 200 rows, and each pass runs over
     // the whole table until one exchanges nothing.
+#if __STDC_HOSTED__
+    for (int row = 0; row < rows; ++row)
+        row_order[row] = static_cast<RowNumber>(row);
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
         // The row that moves on with an exchange stays the first of the
@@ -138,9 +146,21 @@ void bubble_passes(const ColumnTable& table, int column, int rows, Compare compa
             }
         }
     }
+    apply_row_order(table, rows);
+#else
+    for (bool exchanged = true; exchanged;) {
+        exchanged = false;
+        for (int i = 0; i + 1 < rows; ++i) {
+            if (puts_out_of_order(DIRECTION, compare(keys[i], keys[i + 1]))) {
+                swap_rows(table, i, i + 1);
+                exchanged = true;
+            }
+        }
+    }
+#endif
 }
 
-template <typename Compare> void bubble_passes(const ColumnTable& table, int column, int rows, Compare compare)
+template <typename Compare> void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
 {
     if (table.direction == SortDirection::increasing)
         bubble_passes<SortDirection::increasing>(table, column, rows, compare);
@@ -161,12 +181,8 @@ void sort_table(ColumnTable& table)
         kind == ColumnKind::alphabetic ? "alphabetic" : "numeric", table.sort_column);
 
     const int rows = table.row_count < MAX_ROWS ? table.row_count : MAX_ROWS;
-    for (int row = 0; row < rows; ++row)
-        row_order[row] = static_cast<RowNumber>(row);
     if (kind == ColumnKind::alphabetic)
-        bubble_passes(
-            table, column, rows, [](const char(&a)[CELL_SIZE], const char(&b)[CELL_SIZE]) { return text_order(a, b); });
+        bubble_passes(table, column, rows, compare_text);
     else
         bubble_passes(table, column, rows, compare_numbers);
-    apply_row_order(table, rows);
 }
