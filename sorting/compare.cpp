@@ -129,36 +129,53 @@ int first_lane(MachineWord marks)
         return std::countr_zero(marks) / 8;
 }
 
-}  // namespace
+// Compares the cells from byte `at` on, which begins a word, a word at a
+// time, the last one ending at the end of the cells, where the one before it
+// has already covered the bytes it repeats: nothing outside the cells is
+// read. The first lane where the words differ, or where `a` ends, is where a
+// byte-at-a-time loop would stop, and the answer is its answer there;
+// nothing after that lane counts, so the bytes after either text's end
+// never do. Cells without a terminator that agree in every byte are equal.
+//
+// Compared as they are, words differ in the case of a letter too. Where
+// that is all, the comparison goes on from that word taking lanes that
+// differ only in the case of a letter as equal, which costs more and is
+// needed less: most neighbouring keys share their case where they share a
+// beginning.
+template <bool FOLDED> int compare_from(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int at);
 
-// A word at a time, the last one ending at the end of the cells, where the
-// one before it has already covered the bytes it repeats: nothing outside
-// the cells is read. The first lane where the words differ once folded, or
-// where `a` ends, is where a byte-at-a-time loop would stop, and the answer
-// is its answer there; nothing after that lane counts, so the bytes after
-// either text's end never do. Cells without a terminator that agree in
-// every byte are equal. Lanes that differ only in the case of a letter are
-// looked for only in words that differ, which most neighbouring keys' words
-// do not.
-int compare_text(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
+// Kept out of line, so that the plain comparison needs no more registers
+// than its own few: on the 386 more would spill in every word.
+[[gnu::noinline]] int compare_folded(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int at)
+{
+    return compare_from<true>(a, b, at);
+}
+
+template <bool FOLDED> int compare_from(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int at)
 {
     constexpr int LAST = CELL_SIZE - WORD;
     static_assert(LAST > 0);
-    for (int at = 0;; at = at + WORD < LAST ? at + WORD : LAST) {
+    for (;; at = at + WORD < LAST ? at + WORD : LAST) {
         const auto x = load_word<MachineWord>(a + at);
         const auto y = load_word<MachineWord>(b + at);
-        const MachineWord ends = zero_lanes(x);
-        const MachineWord differences = x ^ y;
-        if ((differences | ends) != 0) {
-            const MachineWord stops = (differences & ~letter_case_bits(x)) | ends;
-            if (stops != 0) {
-                const int i = at + first_lane(stops);
-                return order_at(a[i], b[i]);
-            }
+        MachineWord differences = x ^ y;
+        if constexpr (FOLDED)
+            differences &= ~letter_case_bits(x);
+        const MachineWord stops = differences | zero_lanes(x);
+        if (stops != 0) {
+            const int i = at + first_lane(stops);
+            const int order = order_at(a[i], b[i]);
+            if (FOLDED || order != 0 || a[i] == '\0')
+                return order;
+            return compare_folded(a, b, at);
         }
         if (at == LAST)
             return 0;
     }
 }
+
+}  // namespace
+
+int compare_text(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE]) { return compare_from<false>(a, b, 0); }
 
 #endif
