@@ -117,14 +117,29 @@ void apply_row_order(ColumnTable& table, int rows)
 #endif
 
 // One loop for each kind of column and direction, so that no comparison
-// asks which kind or direction it is.
+// asks which kind or direction it is. Passes are not shortened: at most 200
+// rows, and each pass runs over the whole table until one exchanges nothing.
 template <SortDirection DIRECTION, typename Compare>
-void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
+void passes_moving_cells(ColumnTable& table, int column, int rows, Compare compare)
 {
     const auto& keys = table.cells[column];
-    // Passes are not shortened: at most 200 rows, and each pass runs over
-    // the whole table until one exchanges nothing.
+    for (bool exchanged = true; exchanged;) {
+        exchanged = false;
+        for (int i = 0; i + 1 < rows; ++i) {
+            if (puts_out_of_order(DIRECTION, compare(keys[i], keys[i + 1]))) {
+                swap_rows(table, i, i + 1);
+                exchanged = true;
+            }
+        }
+    }
+}
+
 #if __STDC_HOSTED__
+
+template <SortDirection DIRECTION, typename Compare>
+void passes_ordering_rows(ColumnTable& table, int column, int rows, Compare compare)
+{
+    const auto& keys = table.cells[column];
     for (int row = 0; row < rows; ++row)
         row_order[row] = static_cast<RowNumber>(row);
     for (bool exchanged = true; exchanged;) {
@@ -147,17 +162,22 @@ void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
         }
     }
     apply_row_order(table, rows);
-#else
-    for (bool exchanged = true; exchanged;) {
-        exchanged = false;
-        for (int i = 0; i + 1 < rows; ++i) {
-            if (puts_out_of_order(DIRECTION, compare(keys[i], keys[i + 1]))) {
-                swap_rows(table, i, i + 1);
-                exchanged = true;
-            }
-        }
+}
+
+#endif
+
+// A row of one cell is exchanged in fewer instructions than its number is
+// looked up, and its cells are in place at the end.
+template <SortDirection DIRECTION, typename Compare>
+void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
+{
+#if __STDC_HOSTED__
+    if (stored_columns(table) > 1) {
+        passes_ordering_rows<DIRECTION>(table, column, rows, compare);
+        return;
     }
 #endif
+    passes_moving_cells<DIRECTION>(table, column, rows, compare);
 }
 
 template <typename Compare> void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
