@@ -37,7 +37,7 @@ void plain_decimal(int rank, char (&cell)[CELL_SIZE])
 
 void integer(int rank, char (&cell)[CELL_SIZE])
 {
-    const auto step = static_cast<unsigned long long>(rank + 1);
+    const auto step = static_cast<unsigned long long>(rank) + 1;
     std::snprintf(cell, CELL_SIZE, "%llu%019llu", 1000000000ULL + step * 43219876ULL,
         (step * 1234567890123456789ULL) % 10000000000000000000ULL);
 }
