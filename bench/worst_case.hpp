@@ -17,7 +17,7 @@ inline void worst_case_number(int row, char (&cell)[CELL_SIZE])
 // share their first 24, decreasing with the row.
 inline void worst_case_text(int row, char (&cell)[CELL_SIZE])
 {
-    std::snprintf(cell, CELL_SIZE, "Shelf-Nut-Bolt-Washer-No%05d", MAX_ROWS - row);
+    std::snprintf(cell, CELL_SIZE, "Shelf-Nut-Bolt-Washer-No%05u", static_cast<unsigned>(MAX_ROWS - row) % 100000U);
 }
 
 // A one-column table of MAX_ROWS worst-case keys.

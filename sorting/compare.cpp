@@ -2,6 +2,10 @@
 
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "table/cell_words.hpp"
 
 namespace {
@@ -26,6 +30,60 @@ int order_at(char a, char b)
     return folded(a) - folded(b);
 }
 
+}  // namespace
+
+#if defined(__SSE2__)
+
+// Two 16-byte halves that overlap in the middle cover a cell: each gives a
+// bit a byte for the bytes where the folded texts differ or `a` ends, and the
+// lowest bit of both is where a byte-at-a-time loop would stop. Nothing
+// outside the cells is read, and nothing after the stop counts.
+namespace {
+
+constexpr int HALF = 16;
+constexpr int SECOND = CELL_SIZE - HALF;
+static_assert(SECOND > 0 && SECOND <= HALF);
+
+// The bytes of `a` and `b` where the texts differ once folded, or where `a`
+// ends, a bit each. The case of letters is looked at only where the bytes
+// differ: setting the bit 0x20 of the lanes where `a` holds a letter makes
+// them equal exactly where `b` holds the same letter in either case.
+unsigned stops_in(const char* a, const char* b)
+{
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())));
+    auto differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFU;
+    if (differ != 0) {
+        const __m128i case_bit = _mm_set1_epi8('a' - 'A');
+        // Bytes from 0x80 up stay above 'z' once 'a' is taken away.
+        const __m128i from_a = _mm_sub_epi8(_mm_or_si128(x, case_bit), _mm_set1_epi8('a'));
+        const __m128i letters = _mm_cmpeq_epi8(_mm_min_epu8(from_a, _mm_set1_epi8('z' - 'a')), from_a);
+        const __m128i fold = _mm_and_si128(letters, case_bit);
+        differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(x, fold), _mm_or_si128(y, fold))))
+            & 0xFFFFU;
+    }
+    return differ | ends;
+}
+
+}  // namespace
+
+int compare_text(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
+{
+    unsigned stops = stops_in(a, b);
+    if (stops == 0) {
+        stops = stops_in(a + SECOND, b + SECOND) << SECOND;
+        if (stops == 0)
+            return 0;
+    }
+    const int i = std::countr_zero(stops);
+    return order_at(a[i], b[i]);
+}
+
+#else
+
+namespace {
+
 // A word of the texts is looked at as lanes of one byte each. Every step
 // below keeps each lane's result within its own byte, carrying into no
 // other, unless it says otherwise.
@@ -48,17 +106,17 @@ MachineWord zero_lanes(MachineWord word)
         return (word - LANES) & ~word & TOPS;
 }
 
-// The word with A to Z turned to a to z, as folded() does. A lane below
-// 0x80 gets its top bit from adding 0x3F when it is 'A' or above, and from
-// adding 0x25 when it is above 'Z'; an upper-case letter is the one with
-// only the first, and its fold is the bit 0x20 that it lacks.
-MachineWord fold_lanes(MachineWord word)
+// The bit 0x20 in every lane of `word` that holds a letter of either case,
+// which is all that such a lane may differ in from an equal one: a lane
+// below 0x80 gets its top bit from adding 0x1F when it is 'a' or above once
+// that bit is set, and from adding 0x05 when it is above 'z'.
+MachineWord letter_case_bits(MachineWord word)
 {
-    const MachineWord low = word & LOW_BITS;
-    const MachineWord from_a = low + LANES * (0x80 - 'A');
-    const MachineWord past_z = low + LANES * (0x80 - 'Z' - 1);
-    const MachineWord upper = from_a & ~past_z & ~word & TOPS;
-    return word | (upper >> 2);
+    const MachineWord lower = word | (LANES * 0x20);
+    const MachineWord low = lower & LOW_BITS;
+    const MachineWord from_a = low + LANES * (0x80 - 'a');
+    const MachineWord past_z = low + LANES * (0x80 - 'z' - 1);
+    return (from_a & ~past_z & ~lower & TOPS) >> 2;
 }
 
 // The place, 0 to WORD - 1 in the text, of the first lane of `marks` that
@@ -72,21 +130,22 @@ int first_lane(MachineWord marks)
 }
 
 // Compares the cells from byte `at` on, which begins a word, a word at a
-// time, the last one ending at the end of the cells, where the one before
-// it has already covered the bytes it repeats: nothing outside the cells is
-// read. The first lane where the words differ, or where `a` ends, is where
-// a byte-at-a-time loop would stop, and the answer is its answer there;
-// nothing after that lane counts, so the bytes after either text's end never
-// do. Cells without a terminator that agree in every byte are equal.
+// time, the last one ending at the end of the cells, where the one before it
+// has already covered the bytes it repeats: nothing outside the cells is
+// read. The first lane where the words differ, or where `a` ends, is where a
+// byte-at-a-time loop would stop, and the answer is its answer there;
+// nothing after that lane counts, so the bytes after either text's end
+// never do. Cells without a terminator that agree in every byte are equal.
 //
 // Compared as they are, words differ in the case of a letter too. Where
-// that is all, the comparison goes on from that word with the words folded,
-// which costs more and is needed less: most neighbouring keys share their
-// case where they share a beginning.
+// that is all, the comparison goes on from that word taking lanes that
+// differ only in the case of a letter as equal, which costs more and is
+// needed less: most neighbouring keys share their case where they share a
+// beginning.
 template <bool FOLDED> int compare_from(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int at);
 
 // Kept out of line, so that the plain comparison needs no more registers
-// than its own few.
+// than its own few: on the 386 more would spill in every word.
 [[gnu::noinline]] int compare_folded(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int at)
 {
     return compare_from<true>(a, b, at);
@@ -97,14 +156,12 @@ template <bool FOLDED> int compare_from(const char (&a)[CELL_SIZE], const char (
     constexpr int LAST = CELL_SIZE - WORD;
     static_assert(LAST > 0);
     for (;; at = at + WORD < LAST ? at + WORD : LAST) {
-        auto x = load_word<MachineWord>(a + at);
-        auto y = load_word<MachineWord>(b + at);
-        const MachineWord ends = zero_lanes(x);
-        if constexpr (FOLDED) {
-            x = fold_lanes(x);
-            y = fold_lanes(y);
-        }
-        const MachineWord stops = (x ^ y) | ends;
+        const auto x = load_word<MachineWord>(a + at);
+        const auto y = load_word<MachineWord>(b + at);
+        MachineWord differences = x ^ y;
+        if constexpr (FOLDED)
+            differences &= ~letter_case_bits(x);
+        const MachineWord stops = differences | zero_lanes(x);
         if (stops != 0) {
             const int i = at + first_lane(stops);
             const int order = order_at(a[i], b[i]);
@@ -120,3 +177,5 @@ template <bool FOLDED> int compare_from(const char (&a)[CELL_SIZE], const char (
 }  // namespace
 
 int compare_text(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE]) { return compare_from<false>(a, b, 0); }
+
+#endif

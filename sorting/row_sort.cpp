@@ -74,14 +74,55 @@ void swap_rows(ColumnTable& table, int i, int j)
 
 namespace {
 
+#if __STDC_HOSTED__
+
+// Where each row of the sorted table comes from. The passes exchange these
+// numbers instead of the rows' cells, and the cells move once, at the end:
+// on a wide table an exchange of every column's cells cost more than the
+// comparison before it. Comparisons read the keys through the order, so each
+// pass compares and exchanges the same rows as one that moved the cells.
+// The DOS build has no room for the order: its data segment is full, and
+// the deepest use of its stack lies below the passes, in a comparison.
+using RowNumber = std::uint8_t;
+static_assert(MAX_ROWS - 1 <= UINT8_MAX);
+RowNumber row_order[MAX_ROWS];
+
+// One row's cells, the first of a cycle of rows being moved.
+char held_row[MAX_COLUMNS][CELL_SIZE];
+
+// Moves the rows of `table` to the places that row_order gives them,
+// following each cycle of the order with one row held, and leaves the order
+// as it started.
+void apply_row_order(ColumnTable& table, int rows)
+{
+    const int columns = stored_columns(table);
+    for (int start = 0; start < rows; ++start) {
+        if (row_order[start] == start)
+            continue;
+        for (int column = 0; column < columns; ++column)
+            __builtin_memcpy(held_row[column], table.cells[column][start], CELL_SIZE);
+        int to = start;
+        for (int from = row_order[to]; from != start; from = row_order[to]) {
+            for (int column = 0; column < columns; ++column)
+                __builtin_memcpy(table.cells[column][to], table.cells[column][from], CELL_SIZE);
+            row_order[to] = static_cast<RowNumber>(to);
+            to = from;
+        }
+        for (int column = 0; column < columns; ++column)
+            __builtin_memcpy(table.cells[column][to], held_row[column], CELL_SIZE);
+        row_order[to] = static_cast<RowNumber>(to);
+    }
+}
+
+#endif
+
 // One loop for each kind of column and direction, so that no comparison
-// asks which kind or direction it is.
+// asks which kind or direction it is. Passes are not shortened: at most 200
+// rows, and each pass runs over the whole table until one exchanges nothing.
 template <SortDirection DIRECTION, typename Compare>
-void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
+void passes_moving_cells(ColumnTable& table, int column, int rows, Compare compare)
 {
     const auto& keys = table.cells[column];
-    // Passes are not shortened: at most 200 rows, and each pass runs over
-    // the whole table until one exchanges nothing.
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
         for (int i = 0; i + 1 < rows; ++i) {
@@ -91,6 +132,52 @@ void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
             }
         }
     }
+}
+
+#if __STDC_HOSTED__
+
+template <SortDirection DIRECTION, typename Compare>
+void passes_ordering_rows(ColumnTable& table, int column, int rows, Compare compare)
+{
+    const auto& keys = table.cells[column];
+    for (int row = 0; row < rows; ++row)
+        row_order[row] = static_cast<RowNumber>(row);
+    for (bool exchanged = true; exchanged;) {
+        exchanged = false;
+        // The row that moves on with an exchange stays the first of the
+        // next pair, its key already found.
+        RowNumber first = row_order[0];
+        const char(*first_key)[CELL_SIZE] = &keys[first];
+        for (int i = 0; i + 1 < rows; ++i) {
+            const RowNumber second = row_order[i + 1];
+            const char(*second_key)[CELL_SIZE] = &keys[second];
+            if (puts_out_of_order(DIRECTION, compare(*first_key, *second_key))) {
+                row_order[i] = second;
+                row_order[i + 1] = first;
+                exchanged = true;
+            } else {
+                first = second;
+                first_key = second_key;
+            }
+        }
+    }
+    apply_row_order(table, rows);
+}
+
+#endif
+
+// A row of one cell is exchanged in fewer instructions than its number is
+// looked up, and its cells are in place at the end.
+template <SortDirection DIRECTION, typename Compare>
+void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
+{
+#if __STDC_HOSTED__
+    if (stored_columns(table) > 1) {
+        passes_ordering_rows<DIRECTION>(table, column, rows, compare);
+        return;
+    }
+#endif
+    passes_moving_cells<DIRECTION>(table, column, rows, compare);
 }
 
 template <typename Compare> void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)

@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "table/cell_words.hpp"
 #include "table/column_table.hpp"
 
@@ -224,6 +228,95 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
     }
     scan.negative = negative;
     scan.mantissa = p;
+    return true;
+}
+
+// One bit a byte of the cell `text`, the first byte in the lowest bit, set
+// where the byte is no digit, and set in the bits past the cell's end. The
+// last word overlaps the one before it, which covers the bytes it repeats.
+// Read a word at a time, a digit just after a byte from 0x80 up may be
+// marked too; it follows a byte that is marked rightly, so it is never the
+// first mark after a digit, the only one looked at.
+[[gnu::always_inline]] inline std::uint32_t non_digit_bits(const char* text)
+{
+    constexpr int LAST = CELL_SIZE - WORD;
+    static_assert(LAST > 2 * WORD && LAST < 3 * WORD && CELL_SIZE < 32);
+    std::uint32_t bits = ~std::uint32_t{0} << CELL_SIZE;
+#if defined(__SSE2__)
+    // Two 16-byte halves that overlap in the middle, a digit being a byte
+    // that is at most 9 once '0' is taken away.
+    const auto half = [](const char* p) {
+        const __m128i from_zero
+            = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(from_zero, _mm_set1_epi8(9)), from_zero);
+        return ~static_cast<std::uint32_t>(_mm_movemask_epi8(digits)) & 0xFFFFU;
+    };
+    constexpr int SECOND = CELL_SIZE - 16;
+    return bits | half(text) | (half(text + SECOND) << SECOND);
+#else
+    // Gathers the top bit of every byte into the top byte, the first byte's
+    // lowest.
+    const auto gather
+        = [](std::uint64_t marks) { return static_cast<std::uint32_t>(((marks >> 7) * 0x0102040810204080U) >> 56); };
+    bits |= gather(non_digits(word_values(text)));
+    bits |= gather(non_digits(word_values(text + WORD))) << WORD;
+    bits |= gather(non_digits(word_values(text + 2 * WORD))) << (2 * WORD);
+    bits |= gather(non_digits(word_values(text + LAST))) << LAST;
+    return bits;
+#endif
+}
+
+// Reads the number of the cell `text` in place when it begins with a sign or
+// none and a digit from 1 to 9, and has no exponent or one of a letter, a
+// sign and two digits: plain decimals and integers of any length the cell
+// holds, with the order and the kept digits that scan_decimal gives them.
+// Digits past the kept ones are taken as dropped without looking at them,
+// which only sends a few more close pairs to the full conversion. Nothing
+// outside the CELL_SIZE bytes at `text` is read. Returns false for any
+// other text, and for a number that runs to the cell's end.
+[[gnu::always_inline]] inline bool scan_plain(const char* text, DecimalScan& scan)
+{
+    const bool negative = *text == '-';
+    const int first = *text == '-' || *text == '+' ? 1 : 0;
+    if (text[first] < '1' || text[first] > '9')
+        return false;
+    const std::uint32_t others = non_digit_bits(text);
+    int end = std::countr_zero(others >> first) + first;
+    if (end >= CELL_SIZE)
+        return false;
+    const int units_end = end;
+    std::uint64_t values = word_values(text + first);
+    int digits = end - first;
+    if (text[end] == '.') {
+        ++end;
+        end += std::countr_zero(others >> end);
+        if (end >= CELL_SIZE)
+            return false;
+        if (digits < KEPT_DIGITS) {
+            // The bytes from the point on come from one character further.
+            const std::uint64_t before = low_bytes(digits);
+            values = (values & before) | (word_values(text + first + 1) & ~before);
+        }
+        digits = end - first - 1;
+    }
+    if (digits < KEPT_DIGITS)
+        values &= low_bytes(digits);
+    scan.dropped = digits > KEPT_DIGITS;
+    long exponent = 0;
+    const char letter = static_cast<char>(text[end] | 0x20);
+    if (letter == 'e' || letter == 'd') {
+        // The exponent's four bytes and the one after them.
+        if (end + 5 > CELL_SIZE)
+            return false;
+        bool found = false;
+        exponent = short_exponent_at(text + end, found);
+        if (!found)
+            return false;
+    }
+    scan.digits = values;
+    scan.order = units_end - first + exponent;
+    scan.negative = negative;
+    scan.mantissa = text + first;
     return true;
 }
 

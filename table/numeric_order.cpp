@@ -127,6 +127,20 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
     return (vx > vy) - (vx < vy);
 }
 
+// Where words have 32 bits, reading a plain number takes about twice the
+// code, and the DOS build's code segment has no room for it inlined twice.
+[[gnu::noinline]] bool scan_plain_apart(const char* text, DecimalScan& scan) { return scan_plain(text, scan); }
+
+[[gnu::always_inline]] inline bool scan_in_place(const char* text, DecimalScan& scan)
+{
+    if (scan_scientific(text, scan))
+        return true;
+    if constexpr (sizeof(MachineWord) >= 8)
+        return scan_plain(text, scan);
+    else
+        return scan_plain_apart(text, scan);
+}
+
 }  // namespace
 
 int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
@@ -134,7 +148,7 @@ int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
     // Most keys are read in place, and most pairs are settled by that.
     DecimalScan a{};
     DecimalScan b{};
-    if (scan_scientific(x, a) && scan_scientific(y, b)) {
+    if (scan_in_place(x, a) && scan_in_place(y, b)) {
         const int order = order_of_numbers(a, b);
         if (order != UNDECIDED)
             return order;

@@ -273,6 +273,12 @@ const PairCase PAIR_CASES[] = {
     {"1234567:9", "12345678", -1, "':' taken as a digit in the second half of a word"},
     {"1234/6789", "1234", 0, "'/' taken as a digit in the second half of a word"},
     {"123456789f2", "123456789", 0, "'f' taken as an exponent letter"},
+    {"1234.5678901234", "1.2345678901234e3", 0, "the point among the kept digits of a plain number kept"},
+    {"-123456789012.5", "-1.234567890125e11", 0, "the point past the kept digits of a plain number misplaced"},
+    {"12.e5", "1200000", 0, "a point with no digits after it hiding the exponent"},
+    {"1234567890123456789012345e+01", "1.234567890123456789012345e25", 0,
+        "the exponent at the end of a full cell of digits misread"},
+    {"-1234567890123.45678901234567", "-1234567890123.45678901234568", 0, "29 characters of one double told apart"},
 };
 
 }  // namespace
