@@ -53,7 +53,7 @@ bool open_wave_out()
     Sleep(static_cast<DWORD>(fake_wave_out.opening_ms));
     open = fake_wave_out.present;
     if (open)
-        fake_wave_out.calls.push_back({WaveOutStep::open, {}, nullptr, fake_wave_out_ms(), 0});
+        fake_wave_out.calls.push_back({WaveOutStep::open, {}, fake_wave_out_ms(), 0});
     return open;
 }
 
@@ -66,7 +66,7 @@ bool queue_wave_block(const std::uint8_t* samples, int count)
     if (!blocks.empty() && blocks.back().until_ms > from)
         from = blocks.back().until_ms;
     blocks.push_back({from, from + count * MS_PER_SAMPLE, count});
-    fake_wave_out.calls.push_back({WaveOutStep::queue, {samples, samples + count}, samples, now, 0});
+    fake_wave_out.calls.push_back({WaveOutStep::queue, {samples, samples + count}, now, 0});
     return true;
 }
 
@@ -93,7 +93,7 @@ void close_wave_out()
         else if (now > block.from_ms)
             played += static_cast<int>((now - block.from_ms) / MS_PER_SAMPLE);
     }
-    fake_wave_out.calls.push_back({WaveOutStep::close, {}, nullptr, now, played});
+    fake_wave_out.calls.push_back({WaveOutStep::close, {}, now, played});
     open = false;
     blocks.clear();
 }

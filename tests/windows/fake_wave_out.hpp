@@ -11,7 +11,6 @@ enum class WaveOutStep { open, queue, close };
 struct WaveOutCall {
     WaveOutStep step;
     std::vector<std::uint8_t> samples;  // what a queue was given
-    const std::uint8_t* first;  // where a queue's samples lay
     double at_ms;  // the fake's clock as the call returned
     int played;  // for a close: the samples played until then
 };
