@@ -94,8 +94,8 @@ std::int32_t ms_since_start()
 constexpr int WAVE_BLOCK = 110;  // about 10 ms
 
 // A device that starts on a block this short may play it with gaps and
-// clicks (under Wine, about one run in two): so it starts on silence, which the
-// tone then follows without a break.
+// clicks (under Wine, about one run in two): so it starts on silence, which
+// the tone then follows without a break.
 constexpr int WAVE_LEAD = 4 * WAVE_BLOCK;
 std::uint8_t silence[WAVE_LEAD];
 
@@ -150,10 +150,16 @@ constexpr std::int32_t LONGEST_LAG_MS = 500;
 void play_out()
 {
     const std::int64_t due = samples_since_gate_opened();
+    bool tail_queued = false;
     int held = wave_blocks_held();
     std::int32_t last_handed_back = ms_since_start();
     for (;;) {
         queue_tone(due, 1);
+        // A device may cut off the last few milliseconds it holds as it is
+        // closed (Wine does, about one run in three), so the tone ends on a
+        // block of silence, and that is what is cut.
+        if (samples_queued == due && !tail_queued)
+            tail_queued = queue_wave_block(silence, WAVE_BLOCK);
         const int now_held = wave_blocks_held();
         if (samples_queued == due && now_held == 0)
             break;

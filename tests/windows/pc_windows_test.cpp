@@ -23,11 +23,13 @@ std::vector<WaveOutStep> steps()
     return taken;
 }
 
-// What the device was given: the silence it starts on, then the tone, each
-// of the tone's blocks with the tone's length up to its end.
+// What the device was given: the silence it starts on, the tone, each of
+// the tone's blocks with the tone's length up to its end, and the silence
+// it ends on.
 struct Queued {
     std::vector<std::uint8_t> lead;
     std::vector<std::uint8_t> tone;
+    std::vector<std::uint8_t> tail;
     std::vector<const WaveOutCall*> blocks;
     std::vector<std::size_t> ends;
 };
@@ -45,6 +47,15 @@ Queued queued()
         got.tone.insert(got.tone.end(), call.samples.begin(), call.samples.end());
         got.blocks.push_back(&call);
         got.ends.push_back(got.tone.size());
+    }
+    if (!got.blocks.empty()) {
+        const std::vector<std::uint8_t>& last = got.blocks.back()->samples;
+        if (last == std::vector<std::uint8_t>(last.size(), 128)) {
+            got.tail = last;
+            got.tone.resize(got.tone.size() - last.size());
+            got.blocks.pop_back();
+            got.ends.pop_back();
+        }
     }
     return got;
 }
@@ -73,6 +84,7 @@ TEST(WindowsTone, PlaysTheSquareWaveOfItsPitchWithoutABreak)
         EXPECT_EQ(taken.back(), WaveOutStep::close) << "the device kept after the tone";
         const Queued got = queued();
         EXPECT_EQ(got.lead, std::vector<std::uint8_t>(got.lead.size(), 128)) << "the device not started on silence";
+        EXPECT_FALSE(got.tail.empty()) << "the tone's last block the last the device holds as it is closed";
         ASSERT_FALSE(got.tone.empty());
         // Each sample as the wave has it at its place in the tone, across
         // the blocks and the turn of each second: a level, a phase or a
@@ -106,7 +118,7 @@ TEST(WindowsTone, TheAlarmSoundsItsDurationWhateverTheDevicesLag)
         ASSERT_EQ(fake_wave_out.calls.back().step, WaveOutStep::close);
         const double opened_ms = fake_wave_out.calls.front().at_ms;
         const Queued got = queued();
-        const std::size_t all = got.lead.size() + got.tone.size();
+        const std::size_t all = got.lead.size() + got.tone.size() + got.tail.size();
         SCOPED_TRACE(testing::Message() << "opening " << device.opening_ms << " ms, lag " << device.lag_ms << " ms");
         EXPECT_EQ(fake_wave_out.calls.back().played, static_cast<int>(all)) << "the lag cut off the tone's end";
         EXPECT_GE(ms_of(got.tone.size()), ALARM_MS - 1) << "the opening or the lag taken out of the tone";
