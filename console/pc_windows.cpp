@@ -9,8 +9,10 @@
 #include "console/pc.hpp"
 #include "console/speaker_emulation.hpp"
 #include "console/wave_out.hpp"
+#include "console/wave_out_samples.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -55,22 +57,6 @@ void apply_attribute()
 
 EmulatedSpeaker speaker;
 
-// One second of the tone: a whole number of periods at any whole-hertz
-// pitch, so the loop joins without a click.
-std::uint8_t wave[WAVE_SAMPLE_RATE];
-constexpr std::uint8_t WAVE_HIGH = 128 + 48;
-constexpr std::uint8_t WAVE_LOW = 128 - 48;
-
-void fill_square_wave(int frequency)
-{
-    for (int i = 0; i < WAVE_SAMPLE_RATE; ++i) {
-        // Half periods counted since the start; 64 bits, as pitches reach a
-        // million hertz.
-        const std::int64_t half_periods = std::int64_t{2} * frequency * i / WAVE_SAMPLE_RATE;
-        wave[i] = half_periods % 2 == 0 ? WAVE_HIGH : WAVE_LOW;
-    }
-}
-
 std::int64_t performance_counter() noexcept
 {
     LARGE_INTEGER now{};
@@ -85,42 +71,106 @@ std::int64_t performance_frequency() noexcept
     return frequency.QuadPart;
 }
 
-// What the wave output holds: nothing, a loop ready to start as the gate
-// opens, or a loop that plays.
-enum class Loop { none, ready, playing };
-Loop loop = Loop::none;
-std::int32_t playing_since = 0;
-
-void ready_loop()
-{
-    // The loop that plays may be the one about to be filled anew.
-    stop_wave_loop();
-    fill_square_wave(emulated_frequency(speaker.divisor));
-    ready_wave_loop(wave, WAVE_SAMPLE_RATE);
-    loop = Loop::ready;
-}
-
-// A device plays some way behind what it was given, and the cut when the
-// gate closes would take that lag out of the tone: so the loop plays on
-// until the device has played as long as the gate was open. A device whose
-// count stands still is cut after the longest lag one can have.
-constexpr std::int32_t LONGEST_LAG_MS = 500;
-
-void play_out(std::int32_t gate_open_ms)
-{
-    const std::int64_t wanted = std::int64_t{gate_open_ms} * WAVE_SAMPLE_RATE / 1000;
-    const std::int32_t closed = clock_ms();
-    for (;;) {
-        const int played = wave_loop_played();
-        if (played < 0 || played >= wanted || clock_ms() - closed >= LONGEST_LAG_MS)
-            return;
-    }
-}
-
 // The performance counter, not GetTickCount64: the tick count moves in
 // steps of about 16 ms, and a wait on it can end short of its length.
 const std::int64_t program_start = performance_counter();
 const std::int64_t counts_per_second = performance_frequency();
+
+std::int32_t ms_since_start()
+{
+    // In two parts, so that the product cannot overflow, and truncated, so
+    // that no reading runs ahead of the time elapsed.
+    const std::int64_t counts = performance_counter() - program_start;
+    const std::int64_t ms = counts / counts_per_second * 1000 + counts % counts_per_second * 1000 / counts_per_second;
+    return static_cast<std::int32_t>(ms);
+}
+
+// A device plays some way behind what it is given, and by how much it does
+// not say: under Wine its count of samples played runs as far ahead as it
+// has been given. So the tone goes to it in short blocks, each once the
+// gate has been open for its time; when the gate closes, the rest of the
+// last block goes, and the run waits while the device plays what it holds.
+// What sounds is then as long as the gate was open, whatever the lag.
+constexpr int WAVE_BLOCK = 110;  // about 10 ms
+
+// A device that starts on a block this short may play it with gaps and
+// clicks (under Wine, about one run in two): so it starts on silence, which
+// the tone then follows without a break.
+constexpr int WAVE_LEAD = 4 * WAVE_BLOCK;
+std::uint8_t silence[WAVE_LEAD];
+
+// One second of the tone and one block more: a whole number of periods at
+// any whole-hertz pitch, so that the tone from any sample on starts at that
+// sample's place in the second, and a block that starts near the end of
+// the second reads on into the repeat instead of wrapping.
+std::uint8_t wave[WAVE_SAMPLE_RATE + WAVE_BLOCK];
+
+// Whether a device was asked for at the tone's pitch (it may have none),
+// whether it is open, and what it has been given since the gate opened.
+bool tone_ready = false;
+bool device_open = false;
+bool gate_open = false;
+std::int64_t gate_opened_at = 0;
+std::int64_t samples_queued = 0;
+
+void ready_tone()
+{
+    // The device may still play the samples about to be filled anew.
+    close_wave_out();
+    fill_square_wave(wave, static_cast<int>(sizeof wave), emulated_frequency(speaker.divisor));
+    std::memset(silence, 128, sizeof silence);
+    device_open = open_wave_out();
+    tone_ready = true;
+}
+
+std::int64_t samples_since_gate_opened()
+{
+    const std::int64_t counts = performance_counter() - gate_opened_at;
+    return counts / counts_per_second * WAVE_SAMPLE_RATE
+        + counts % counts_per_second * WAVE_SAMPLE_RATE / counts_per_second;
+}
+
+// Queues the tone up to `due` samples after the gate opened, in blocks no
+// longer than WAVE_BLOCK and no shorter than `shortest`, as far as the
+// device takes them.
+void queue_tone(std::int64_t due, std::int64_t shortest)
+{
+    while (due - samples_queued >= shortest && due > samples_queued) {
+        const std::int64_t count = due - samples_queued < WAVE_BLOCK ? due - samples_queued : WAVE_BLOCK;
+        if (!queue_wave_block(wave + samples_queued % WAVE_SAMPLE_RATE, static_cast<int>(count)))
+            return;
+        samples_queued += count;
+    }
+}
+
+// A device that hands back no block for this long has stopped playing, and
+// is cut off rather than waited for.
+constexpr std::int32_t LONGEST_LAG_MS = 500;
+
+void play_out()
+{
+    const std::int64_t due = samples_since_gate_opened();
+    bool tail_queued = false;
+    int held = wave_blocks_held();
+    std::int32_t last_handed_back = ms_since_start();
+    for (;;) {
+        queue_tone(due, 1);
+        // A device may cut off the last few milliseconds it holds as it is
+        // closed (Wine does, about one run in three), so the tone ends on a
+        // block of silence, and that is what is cut.
+        if (samples_queued == due && !tail_queued)
+            tail_queued = queue_wave_block(silence, WAVE_BLOCK);
+        const int now_held = wave_blocks_held();
+        if (samples_queued == due && now_held == 0)
+            break;
+        const std::int32_t now = ms_since_start();
+        if (now_held < held)
+            last_handed_back = now;
+        else if (now - last_handed_back >= LONGEST_LAG_MS)
+            break;
+        held = now_held;
+    }
+}
 
 }  // namespace
 
@@ -179,34 +229,41 @@ void write_port(std::uint16_t port, std::uint8_t value)
     const bool new_pitch = port == TIMER_CHANNEL_2 && speaker.holds_divisor && !speaker.expecting_high_byte;
     switch (change) {
     case SpeakerChange::started:
-        if (loop != Loop::ready || new_pitch)
-            ready_loop();
-        start_wave_loop();
-        loop = Loop::playing;
-        playing_since = clock_ms();
+        // A new pitch while the gate is open cuts off what sounded before.
+        if (!tone_ready || new_pitch)
+            ready_tone();
+        gate_open = true;
+        gate_opened_at = performance_counter();
+        samples_queued = 0;
+        if (device_open)
+            queue_wave_block(silence, WAVE_LEAD);
         break;
     case SpeakerChange::stopped:
-        play_out(clock_ms() - playing_since);
-        stop_wave_loop();
-        loop = Loop::none;
+        gate_open = false;
+        if (device_open)
+            play_out();
+        close_wave_out();
+        device_open = false;
+        tone_ready = false;
         break;
     case SpeakerChange::none:
         // The tone sets its pitch before it notes the time and opens the
         // gate, so the device is opened now: what it takes to open comes
         // out of no tone.
         if (new_pitch)
-            ready_loop();
+            ready_tone();
         break;
     }
 }
 
 std::int32_t clock_ms()
 {
-    // In two parts, so that the product cannot overflow, and truncated, so
-    // that no reading runs ahead of the time elapsed.
-    const std::int64_t counts = performance_counter() - program_start;
-    const std::int64_t ms = counts / counts_per_second * 1000 + counts % counts_per_second * 1000 / counts_per_second;
-    return static_cast<std::int32_t>(ms);
+    // While the gate is open the program does nothing but read this clock
+    // until it closes the gate, so this is where the tone is fed. Only
+    // whole blocks go now: the rest of one is not yet due.
+    if (gate_open && device_open)
+        queue_tone(samples_since_gate_opened(), WAVE_BLOCK);
+    return ms_since_start();
 }
 
 bool is_directory(std::FILE* file)

@@ -1,25 +1,28 @@
 #pragma once
-// The sound output of the Windows platform file: one loop of samples at a
-// time. Kept apart from the console so that a test can hear what would be
-// played.
+// The sound output of the Windows platform file: blocks of samples played
+// one after another. Kept apart from the console so that a test can hear
+// what would be played.
 #include <cstdint>
 
 // Samples per second; each sample is one unsigned byte, 128 for silence.
 inline constexpr int WAVE_SAMPLE_RATE = 11025;
 
-// Opens the device and gives it the `count` samples at `samples` to play
-// over and over once start_wave_loop is called, in place of any loop that is
-// ready or plays already. The samples must stay as they are until
-// stop_wave_loop. Where no output device can be had, nothing sounds and the
-// run goes on.
-void ready_wave_loop(std::uint8_t* samples, int count);
+// The most blocks the device holds at once, queued and not yet played.
+inline constexpr int WAVE_BLOCKS_HELD = 64;
 
-// Starts the loop made ready; nothing when there is none.
-void start_wave_loop();
+// Opens the device, in place of any that is open, with nothing to play yet.
+// False where no output device can be had: nothing sounds and the run goes
+// on.
+bool open_wave_out();
 
-// The samples the device has played since start_wave_loop, as it counts
-// them; -1 when no loop plays.
-int wave_loop_played();
+// Hands the device `count` samples at `samples` to play after those it
+// holds. The samples must stay as they are until the device has played them
+// or is closed. False when no device is open or it holds WAVE_BLOCKS_HELD
+// blocks already; nothing is queued then.
+bool queue_wave_block(const std::uint8_t* samples, int count);
 
-// Stops the loop, if one is ready or plays, and gives the device back.
-void stop_wave_loop();
+// The blocks queued that the device has not yet played; 0 when none is open.
+int wave_blocks_held();
+
+// Cuts off what the device still holds and gives it back.
+void close_wave_out();

@@ -9,13 +9,32 @@
 namespace {
 
 HWAVEOUT device = nullptr;
-WAVEHDR loop{};
+
+// Blocks go round the headers in order, and the device plays and hands
+// them back in the order given, so the oldest held is the next to return.
+WAVEHDR headers[WAVE_BLOCKS_HELD];
+int next_header = 0;
+int held = 0;
+
+WAVEHDR& oldest_held() { return headers[(next_header - held + WAVE_BLOCKS_HELD) % WAVE_BLOCKS_HELD]; }
+
+void take_back_played()
+{
+    while (held > 0) {
+        WAVEHDR& oldest = oldest_held();
+        // The device's own thread sets the flag.
+        if ((static_cast<const volatile DWORD&>(oldest.dwFlags) & WHDR_DONE) == 0)
+            return;
+        waveOutUnprepareHeader(device, &oldest, sizeof oldest);
+        --held;
+    }
+}
 
 }  // namespace
 
-void ready_wave_loop(std::uint8_t* samples, int count)
+bool open_wave_out()
 {
-    stop_wave_loop();
+    close_wave_out();
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 1;
@@ -26,61 +45,51 @@ void ready_wave_loop(std::uint8_t* samples, int count)
     // A machine without a sound device fails here, and the tone is silent.
     if (waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
         device = nullptr;
-        return;
+        return false;
     }
-    // Paused before the loop goes in, so that it waits for start_wave_loop.
-    loop = WAVEHDR{};
-    loop.lpData = reinterpret_cast<LPSTR>(samples);
-    loop.dwBufferLength = static_cast<DWORD>(count);
-    if (waveOutPause(device) != MMSYSERR_NOERROR
-        || waveOutPrepareHeader(device, &loop, sizeof loop) != MMSYSERR_NOERROR) {
-        waveOutClose(device);
-        device = nullptr;
-        return;
-    }
-    // The loop flags go on after preparing, which expects none. The count
-    // is as good as endless: the loop ends when the gate closes.
-    loop.dwFlags |= WHDR_BEGINLOOP | WHDR_ENDLOOP;
-    loop.dwLoops = 0xFFFFFFFF;
-    if (waveOutWrite(device, &loop, sizeof loop) != MMSYSERR_NOERROR)
-        stop_wave_loop();
+    return true;
 }
 
-void start_wave_loop()
-{
-    if (device != nullptr)
-        waveOutRestart(device);
-}
-
-int wave_loop_played()
+bool queue_wave_block(const std::uint8_t* samples, int count)
 {
     if (device == nullptr)
-        return -1;
-    MMTIME position{};
-    position.wType = TIME_SAMPLES;
-    if (waveOutGetPosition(device, &position, sizeof position) != MMSYSERR_NOERROR)
-        return -1;
-    // A device may answer in another unit than the one asked for; with one
-    // byte a sample, bytes are samples.
-    switch (position.wType) {
-    case TIME_SAMPLES:
-        return static_cast<int>(position.u.sample);
-    case TIME_BYTES:
-        return static_cast<int>(position.u.cb);
-    case TIME_MS:
-        return static_cast<int>(static_cast<std::int64_t>(position.u.ms) * WAVE_SAMPLE_RATE / 1000);
-    default:
-        return -1;
+        return false;
+    take_back_played();
+    if (held == WAVE_BLOCKS_HELD)
+        return false;
+    WAVEHDR& header = headers[next_header];
+    header = WAVEHDR{};
+    // The device only reads the samples; the header's type has no const.
+    header.lpData = reinterpret_cast<LPSTR>(const_cast<std::uint8_t*>(samples));
+    header.dwBufferLength = static_cast<DWORD>(count);
+    if (waveOutPrepareHeader(device, &header, sizeof header) != MMSYSERR_NOERROR)
+        return false;
+    if (waveOutWrite(device, &header, sizeof header) != MMSYSERR_NOERROR) {
+        waveOutUnprepareHeader(device, &header, sizeof header);
+        return false;
     }
+    next_header = (next_header + 1) % WAVE_BLOCKS_HELD;
+    ++held;
+    return true;
 }
 
-void stop_wave_loop()
+int wave_blocks_held()
+{
+    if (device == nullptr)
+        return 0;
+    take_back_played();
+    return held;
+}
+
+void close_wave_out()
 {
     if (device == nullptr)
         return;
-    // Reset hands the buffer back at once, so it can be unprepared.
+    // Reset hands every block back at once, so each can be unprepared.
     waveOutReset(device);
-    waveOutUnprepareHeader(device, &loop, sizeof loop);
+    take_back_played();
     waveOutClose(device);
     device = nullptr;
+    next_header = 0;
+    held = 0;
 }
