@@ -262,6 +262,14 @@ bool check_data_line(Check& check, const char* line, std::int32_t line_number, i
         tell(check, finding_of(FindingKind::end_word, line_number, 0, whole));
         return true;
     }
+    // A comma that stands between digits may be a decimal or thousands
+    // comma, but only where the line does not separate its fields by commas
+    // alone, or has more fields than columns: else it is the line's own.
+    int field_count = 0;
+    for (FieldSplitter counter{line}; !next_field(counter).empty();)
+        ++field_count;
+    const bool comma_may_be_in_number
+        = std::strpbrk(line, ";\t") != nullptr || field_count > stored_columns(*check.header);
     FieldSplitter fields{line};
     bool quote_told = false;
     int extra = 0;
@@ -296,7 +304,7 @@ bool check_data_line(Check& check, const char* line, std::int32_t line_number, i
         } else if (has_digit(after)) {
             finding.kind = FindingKind::number_cut;
             tell(check, finding);
-        } else if (after.empty() && fields.rest[0] == ',' && is_digit(fields.rest[1])) {
+        } else if (comma_may_be_in_number && after.empty() && fields.rest[0] == ',' && is_digit(fields.rest[1])) {
             finding.kind = FindingKind::comma_in_number;
             finding.length = static_cast<int>(std::strcspn(fields.rest + 1, FIELD_SEPARATORS)) + length + 1;
             tell(check, finding);
