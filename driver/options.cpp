@@ -21,7 +21,7 @@ CODE_TEXT constexpr char HELP[] = "Usage: zephrin [--check | --help | --version]
                                   "Exit status: 0 when the run succeeded (or --check found nothing), 1 when it\n"
                                   "failed (or --check found something), 2 when the command line was wrong.\n"
                                   "\n"
-                                  "The manual: man zephrin, or README.md beside the program.\n";
+                                  "The manual: man zephrin, or README.TXT where the program was unzipped.\n";
 CODE_TEXT constexpr char VERSION[] = "zephrin " ZEPHRIN_VERSION "\n"
                                      "MIT licence: Copyright the zephrin developers\n";
 CODE_TEXT constexpr char UNKNOWN[] = "%s is no option, and the program takes no file name: zephrin --help lists "
