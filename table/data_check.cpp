@@ -269,7 +269,7 @@ bool check_data_line(Check& check, const char* line, std::int32_t line_number, i
     for (FieldSplitter counter{line}; !next_field(counter).empty();)
         ++field_count;
     const bool comma_may_be_in_number
-        = std::strpbrk(line, ";\t") != nullptr || field_count > stored_columns(*check.header);
+        = line[std::strcspn(line, ";\t")] != '\0' || field_count > stored_columns(*check.header);
     FieldSplitter fields{line};
     bool quote_told = false;
     int extra = 0;
