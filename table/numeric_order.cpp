@@ -129,7 +129,10 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
 
 // Where words have 32 bits, reading a plain number takes about twice the
 // code, and the DOS build's code segment has no room for it inlined twice.
-[[gnu::noinline]] bool scan_plain_apart(const char* text, DecimalScan& scan) { return scan_plain(text, scan); }
+[[maybe_unused, gnu::noinline]] bool scan_plain_apart(const char* text, DecimalScan& scan)
+{
+    return scan_plain(text, scan);
+}
 
 [[gnu::always_inline]] inline bool scan_in_place(const char* text, DecimalScan& scan)
 {
