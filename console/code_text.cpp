@@ -17,6 +17,8 @@ void show_code_format(const char* format, ...)  // NOLINT(cert-dcl50-cpp)
 {
     std::va_list arguments;
     va_start(arguments, format);
-    std::vprintf(format, arguments);
+    vshow_code_format(format, arguments);
     va_end(arguments);
 }
+
+void vshow_code_format(const char* format, std::va_list arguments) { std::vprintf(format, arguments); }

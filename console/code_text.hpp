@@ -10,8 +10,10 @@
 #define CODE_TEXT
 #endif
 
-// The longest format, terminator included, that show_code_format and
-// tell_mistake take.
+#include <cstdarg>
+
+// The longest format, terminator included, that show_code_format and the
+// functions built on it take.
 inline constexpr int CODE_FORMAT_SIZE = 128;
 
 // Copies the CODE_TEXT `text` into `copy`, at most `size` bytes with the
@@ -21,5 +23,6 @@ char* copy_code_text(char* copy, const char* text, int size);
 // Writes the CODE_TEXT `text` to standard output as it is.
 void show_code_text(const char* text);
 
-// printf to standard output with a CODE_TEXT format.
-void show_code_format(const char* format, ...);
+// printf and vprintf to standard output with a CODE_TEXT format.
+[[gnu::format(printf, 1, 2)]] void show_code_format(const char* format, ...);
+void vshow_code_format(const char* format, std::va_list arguments);

@@ -36,9 +36,14 @@ void show_code_text(const char* text)
 
 void show_code_format(const char* format, ...)  // NOLINT(cert-dcl50-cpp)
 {
-    char copy[CODE_FORMAT_SIZE];
     std::va_list arguments;
     va_start(arguments, format);
-    std::vprintf(copy_code_text(copy, format, CODE_FORMAT_SIZE), arguments);
+    vshow_code_format(format, arguments);
     va_end(arguments);
+}
+
+void vshow_code_format(const char* format, std::va_list arguments)
+{
+    char copy[CODE_FORMAT_SIZE];
+    std::vprintf(copy_code_text(copy, format, CODE_FORMAT_SIZE), arguments);
 }

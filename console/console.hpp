@@ -21,4 +21,4 @@ inline void sound_alarm() { sound_tone(ALARM_HZ, ALARM_MS); }
 // then sounds the alarm tone.
 // `format` is a CODE_TEXT (console/code_text.hpp): on DOS the messages
 // have no room beside the table.
-void show_failure(const char* format, ...);
+[[gnu::format(printf, 1, 2)]] void show_failure(const char* format, ...);

@@ -9,10 +9,9 @@
 // each message's arguments against its format.
 void show_failure(const char* format, ...)  // NOLINT(cert-dcl50-cpp)
 {
-    char copy[CODE_FORMAT_SIZE];
     std::va_list arguments;
     va_start(arguments, format);
-    std::vprintf(copy_code_text(copy, format, CODE_FORMAT_SIZE), arguments);
+    vshow_code_format(format, arguments);
     va_end(arguments);
     // The tone marks a message the user can already read.
     std::fflush(stdout);

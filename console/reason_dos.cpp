@@ -17,11 +17,10 @@ bool reasons_told() { return false; }
 void tell_mistake(const char* format, ...)  // NOLINT(cert-dcl50-cpp)
 {
     CODE_TEXT static constexpr char prefix[] = "zephrin: ";
-    char copy[CODE_FORMAT_SIZE];
     std::va_list arguments;
     va_start(arguments, format);
     show_code_text(prefix);
-    std::vprintf(copy_code_text(copy, format, CODE_FORMAT_SIZE), arguments);
+    vshow_code_format(format, arguments);
     std::fputc('\n', stdout);
     va_end(arguments);
 }

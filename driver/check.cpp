@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "console/code_text.hpp"
-#include "console/pc.hpp"
+#include "console/end_run.hpp"
 #include "console/reason.hpp"
 #include "driver/run.hpp"
 #include "table/data_check.hpp"
@@ -160,19 +160,6 @@ void show_finding(void* context, const Finding& finding)
 
 void count_only(void* context, const Finding& finding) { count_finding(*static_cast<Tally*>(context), finding); }
 
-// Opens the data file as the reader does, a directory being no file.
-std::FILE* open_data_file(int& error)
-{
-    std::FILE* file = std::fopen(DATA_FILE_NAME, "r");
-    error = errno;
-    if (file != nullptr && is_directory(file)) {
-        std::fclose(file);
-        file = nullptr;
-        error = EISDIR;
-    }
-    return file;
-}
-
 // Says where and why a run would fail, if it would; returns whether it would.
 bool show_run_failure(const ReadOutcome& outcome, const ColumnTable& table)
 {
@@ -220,13 +207,13 @@ int check_data_file(ColumnTable& table)
     }
     const ReadOutcome outcome = read_table(file, table);
     const int read_error = errno;
-    std::fclose(file);
+    close_run_file(file);
 
     Tally tally{0, 0, 0};
     file = open_data_file(error);
     if (file != nullptr) {
         check_data(file, table, show_finding, &tally);
-        std::fclose(file);
+        close_run_file(file);
     }
     const bool fails = show_run_failure(outcome, table);
     if (outcome.stop == ReadStop::read_error) {
@@ -258,7 +245,7 @@ void tell_doubtful_lines(const ColumnTable& table)
         return;
     Tally tally{0, 0, 0};
     check_data(file, table, count_only, &tally);
-    std::fclose(file);
+    close_run_file(file);
     if (tally.lines == 1)
         tell_reason(DOUBTFUL_LINE, DATA_FILE_NAME);
     else if (tally.lines > 1)

@@ -29,35 +29,20 @@ CODE_TEXT constexpr char SORT_COLUMN_HERE[] = "%s:%ld: the sort column is read h
 // Why a file without a start marker has none, where the file shows it.
 void tell_missing_start()
 {
-    std::FILE* file = std::fopen(DATA_FILE_NAME, "r");
+    // Only to say why is the file opened again.
+    if (!reasons_told())
+        return;
+    int error = 0;
+    std::FILE* file = open_data_file(error);
     const DataForm form = file != nullptr ? data_form(file) : DataForm::text;
     if (file != nullptr)
-        std::fclose(file);
+        close_run_file(file);
     if (form == DataForm::empty)
         tell_reason(EMPTY, DATA_FILE_NAME);
     else if (form == DataForm::utf16)
         tell_reason(UTF16, DATA_FILE_NAME);
     else
         tell_reason(NO_START, DATA_FILE_NAME);
-}
-
-void tell_header_problem(HeaderProblem problem, const ColumnTable& table)
-{
-    if (!reasons_told())
-        return;
-    if (problem == HeaderProblem::no_start_marker) {
-        tell_missing_start();
-    } else if (problem == HeaderProblem::bad_column_count) {
-        tell_reason(COUNT_HERE, DATA_FILE_NAME, static_cast<long>(table.count_line));
-    } else if (problem == HeaderProblem::incomplete) {
-        if (table.end_line > 0)
-            tell_reason(ENDED_HERE, DATA_FILE_NAME, static_cast<long>(table.end_line));
-        else
-            tell_reason(ENDED, DATA_FILE_NAME);
-        tell_reason(HEADER_ITEMS);
-    } else if (problem == HeaderProblem::bad_sort_column) {
-        tell_reason(SORT_COLUMN_HERE, DATA_FILE_NAME, static_cast<long>(table.sort_column_line));
-    }
 }
 
 }  // namespace
@@ -83,23 +68,29 @@ HeaderProblem header_problem(const ColumnTable& table)
 
 void check_header(const ColumnTable& table)
 {
-    const HeaderProblem problem = header_problem(table);
-    switch (problem) {
+    switch (header_problem(table)) {
     case HeaderProblem::none:
         return;
     case HeaderProblem::no_start_marker:
         show_failure(NO_START_MARKER);
+        tell_missing_start();
         break;
     case HeaderProblem::bad_column_count:
         show_failure(BAD_COLUMN_COUNT, MAX_COLUMNS);
+        tell_reason(COUNT_HERE, DATA_FILE_NAME, static_cast<long>(table.count_line));
         break;
     case HeaderProblem::incomplete:
         show_failure(INCOMPLETE);
+        if (table.end_line > 0)
+            tell_reason(ENDED_HERE, DATA_FILE_NAME, static_cast<long>(table.end_line));
+        else
+            tell_reason(ENDED, DATA_FILE_NAME);
+        tell_reason(HEADER_ITEMS);
         break;
     case HeaderProblem::bad_sort_column:
         show_failure(BAD_SORT_COLUMN, table.column_count);
+        tell_reason(SORT_COLUMN_HERE, DATA_FILE_NAME, static_cast<long>(table.sort_column_line));
         break;
     }
-    tell_header_problem(problem, table);
     end_run(1);
 }

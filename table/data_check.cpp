@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr char END_OF_TEXT = 0x1A;
-constexpr int LONGEST_FIELD = CELL_SIZE - 1;
 constexpr int WORD_SIZE = 10;
 
 // Beginnings of a kind line that mean a column of words, and of a direction
@@ -392,13 +390,13 @@ void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, 
             tell(check, finding_of(FindingKind::long_line, piece_line, 0, {}));
             check.noted_line = piece_line;
         }
-        if (std::strstr(piece, "STARTOFDATA") != nullptr) {
+        if (std::strstr(piece, START_MARKER) != nullptr) {
             started = true;
             continue;
         }
         if (!started)
             continue;
-        if (std::strstr(piece, "ENDOFDATA") != nullptr)
+        if (std::strstr(piece, END_MARKER) != nullptr)
             break;
         if (piece[0] == '\0' || piece[0] == ';')
             continue;

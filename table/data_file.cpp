@@ -19,11 +19,6 @@ CODE_TEXT constexpr char TOO_MANY_ROWS[] = "More than maximum (%d) data items in
 CODE_TEXT constexpr char NOT_READ[] = "FAILED TO READ DATA FILE: %s\n";
 CODE_TEXT constexpr char LONG_FIELD[] = "Line %ld of data file has a field longer than %d characters\n";
 
-constexpr const char* START_MARKER = "STARTOFDATA";
-constexpr const char* END_MARKER = "ENDOFDATA";
-constexpr char END_OF_TEXT = 0x1A;  // Ctrl-Z, as DOS editors end a text
-constexpr int LONGEST_FIELD = CELL_SIZE - 1;
-
 // The data file as DOS text mode delivers it: a CR LF pair is one line end,
 // and a Ctrl-Z ends the text as the end of the file does.
 struct TextStream {
@@ -216,16 +211,23 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table)
     }
 }
 
-ReadResult read_data_file(ColumnTable& table)
+std::FILE* open_data_file(int& error)
 {
     std::FILE* file = open_run_file(DATA_FILE_NAME, "r");
-    // Kept before the message and the tone can change errno.
-    int error = errno;
+    // Kept before anything else can change errno.
+    error = errno;
     if (file != nullptr && is_directory(file)) {
         close_run_file(file);
         file = nullptr;
         error = EISDIR;
     }
+    return file;
+}
+
+ReadResult read_data_file(ColumnTable& table)
+{
+    int error = 0;
+    std::FILE* file = open_data_file(error);
     if (file == nullptr) {
         show_failure(NOT_OPENED, DATA_FILE_NAME);
         tell_open_failure(error);

@@ -9,6 +9,12 @@ inline constexpr const char* DATA_FILE_NAME = "ZEPHRIN.DAT";
 // included; each piece of a longer line is handled as a line of its own.
 inline constexpr int LINE_PIECE = 80;
 inline constexpr const char* FIELD_SEPARATORS = ",\t;";
+// A line that holds the start marker is no header or data line; once it has
+// been seen, one that holds the end marker ends the data.
+inline constexpr const char* START_MARKER = "STARTOFDATA";
+inline constexpr const char* END_MARKER = "ENDOFDATA";
+inline constexpr char END_OF_TEXT = 0x1A;  // Ctrl-Z, as DOS editors end a text
+inline constexpr int LONGEST_FIELD = CELL_SIZE - 1;
 
 enum class ReadResult { ok = 0, not_opened = 1 };
 
@@ -26,6 +32,11 @@ struct ReadOutcome {
     ReadStop stop;
     long line;  // counted from 1; meaningful for long_field
 };
+
+// Opens the data file in the current directory for reading, through
+// open_run_file. Returns nullptr when it cannot be opened, a directory
+// counting as that, with the errno value of the failure in `error`.
+std::FILE* open_data_file(int& error);
 
 // Fills `table` from the data file in the current directory. Returns
 // not_opened, after its message and the tone, when the file cannot be opened
