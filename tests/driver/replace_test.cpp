@@ -1,6 +1,7 @@
 // The old report survives every failure of the new one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -50,13 +51,15 @@ TEST(Replacing, EveryFailedCallKeepsTheOldReportOrGivesTheNew)
     const Setting sanitizer("ASAN_OPTIONS", "verify_asan_link_order=0");
     const Setting where("ZEPHRIN_FAULT_LOG", (log.path / "calls").string());
     bool ran_clean = false;
+    int counted = 0;
     for (int at = 1; at < 200 && !ran_clean; ++at) {
         const Setting fault("ZEPHRIN_FAULT_AT", std::to_string(at));
         const ScratchDir dir;
         dir.write("ZEPHRIN.DAT", DATA);
         dir.write("ZEPHRIN.OUT", OLD_REPORT);
-        const ProgramRun run = run_program(dir);
+        const ProgramRun run = run_program(dir, false, {}, false, ZEPHRIN_PRELOADABLE);
         const std::string calls = log.read("calls");
+        counted = std::max(counted, std::atoi(calls.c_str()));
         ran_clean = std::atoi(calls.c_str()) < at;
         const std::string failed = calls.substr(calls.find(' ') + 1);
         SCOPED_TRACE("call " + std::to_string(at) + " failed: " + failed);
@@ -80,6 +83,8 @@ TEST(Replacing, EveryFailedCallKeepsTheOldReportOrGivesTheNew)
         EXPECT_EQ(dir.read("ZEPHRIN.OUT"), OLD_REPORT) << "the old report lost";
     }
     EXPECT_TRUE(ran_clean) << "the runs never got past the last call";
+    // A program that cannot take the shim would pass the loop untouched.
+    EXPECT_GT(counted, 1) << "no call of the report's path was counted";
 }
 #endif
 
