@@ -16,3 +16,15 @@ bool close_run_file(std::FILE* file);
 // Closes every file still open through open_run_file, flushes standard
 // output and ends the process with `status` (0 or 1).
 [[noreturn]] void end_run(int status);
+
+// The next byte of a file from open_run_file, as std::getc gives it. The
+// program has one thread, so where the C library has a getc that takes no
+// lock it is used: taking the stream's lock cost more than the byte itself.
+inline int read_byte(std::FILE* file)
+{
+#if __STDC_HOSTED__ && !defined(_WIN32)
+    return getc_unlocked(file);
+#else
+    return std::getc(file);
+#endif
+}

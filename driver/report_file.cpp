@@ -1,5 +1,7 @@
 #include "driver/report_file.hpp"
 
+#include <cstring>
+
 #include "console/code_text.hpp"
 #include "console/console.hpp"
 #include "console/end_run.hpp"
@@ -9,12 +11,22 @@
 
 void write_rows(std::FILE* file, const ColumnTable& table)
 {
+    // A row goes out as one line: two calls of the C library a cell cost
+    // more than the bytes they wrote.
+    char line[MAX_COLUMNS * CELL_SIZE + 2];
+    const int columns = stored_columns(table);
     for (int row = 0; row < table.row_count; ++row) {
-        for (int column = 0; column < stored_columns(table); ++column) {
-            std::fputs(table.cells[column][row], file);
-            std::fputc(',', file);
+        char* end = line;
+        for (int column = 0; column < columns; ++column) {
+            const char* cell = table.cells[column][row];
+            const std::size_t length = std::strlen(cell);
+            std::memcpy(end, cell, length);
+            end += length;
+            *end++ = ',';
         }
-        std::fputc('\n', file);
+        *end++ = '\n';
+        *end = '\0';
+        std::fputs(line, file);
     }
 }
 

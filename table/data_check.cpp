@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/code_text.hpp"
+#include "console/end_run.hpp"
 #include "table/data_file.hpp"
 #include "table/numeric.hpp"
 
@@ -146,14 +147,12 @@ int next_byte(Check& check)
         --check.ahead_count;
         return c;
     }
-    return std::getc(check.file);
+    return read_byte(check.file);
 }
 
-int next_char(Check& check)
+// What next_char gives for a byte `c` that may end a line or the text.
+int after_byte(Check& check, int c)
 {
-    if (check.ended)
-        return EOF;
-    const int c = next_byte(check);
     if (c == '\r') {
         const int after = next_byte(check);
         if (after == '\n')
@@ -167,6 +166,17 @@ int next_char(Check& check)
         return EOF;
     }
     return c;
+}
+
+int next_char(Check& check)
+{
+    if (check.ended)
+        return EOF;
+    const int c = next_byte(check);
+    // Most bytes are none of those that end something.
+    if (c > '\r' && c != END_OF_TEXT)
+        return c;
+    return after_byte(check, c);
 }
 
 enum class Piece { in_line, line_end, end };
@@ -249,6 +259,19 @@ Finding finding_of(FindingKind kind, std::int32_t line, int column, std::string_
     return {kind, line, column, text.data(), static_cast<int>(text.size()), 0, 0, 0};
 }
 
+// A comma that stands between digits may be a decimal or thousands comma,
+// but only where the line does not separate its fields by commas alone, or
+// has more fields than columns: else it is the line's own.
+bool comma_may_be_in_number(const Check& check, const char* line)
+{
+    if (line[std::strcspn(line, ";\t")] != '\0')
+        return true;
+    int field_count = 0;
+    for (FieldSplitter counter{line}; !next_field(counter).empty();)
+        ++field_count;
+    return field_count > stored_columns(*check.header);
+}
+
 // Returns false where a run stops at this line.
 bool check_data_line(Check& check, const char* line, std::int32_t line_number, int names)
 {
@@ -260,14 +283,6 @@ bool check_data_line(Check& check, const char* line, std::int32_t line_number, i
         tell(check, finding_of(FindingKind::end_word, line_number, 0, whole));
         return true;
     }
-    // A comma that stands between digits may be a decimal or thousands
-    // comma, but only where the line does not separate its fields by commas
-    // alone, or has more fields than columns: else it is the line's own.
-    int field_count = 0;
-    for (FieldSplitter counter{line}; !next_field(counter).empty();)
-        ++field_count;
-    const bool comma_may_be_in_number
-        = line[std::strcspn(line, ";\t")] != '\0' || field_count > stored_columns(*check.header);
     FieldSplitter fields{line};
     bool quote_told = false;
     int extra = 0;
@@ -302,7 +317,8 @@ bool check_data_line(Check& check, const char* line, std::int32_t line_number, i
         } else if (has_digit(after)) {
             finding.kind = FindingKind::number_cut;
             tell(check, finding);
-        } else if (comma_may_be_in_number && after.empty() && fields.rest[0] == ',' && is_digit(fields.rest[1])) {
+        } else if (after.empty() && fields.rest[0] == ',' && is_digit(fields.rest[1])
+            && comma_may_be_in_number(check, line)) {
             finding.kind = FindingKind::comma_in_number;
             finding.length = static_cast<int>(std::strcspn(fields.rest + 1, FIELD_SEPARATORS)) + length + 1;
             tell(check, finding);

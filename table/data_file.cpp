@@ -28,13 +28,11 @@ struct TextStream {
 
 enum class PieceEnd { in_line, line_end, end_of_text, read_error };
 
-int next_char(TextStream& text)
+// What next_char gives for a byte `c` that may end a line or the text.
+int after_byte(TextStream& text, int c)
 {
-    if (text.ended)
-        return EOF;
-    int c = std::getc(text.file);
     if (c == '\r') {
-        const int after = std::getc(text.file);
+        const int after = read_byte(text.file);
         if (after == '\n')
             return '\n';
         // A CR alone is an ordinary character; whatever followed it is
@@ -50,6 +48,17 @@ int next_char(TextStream& text)
         return EOF;
     }
     return c;
+}
+
+int next_char(TextStream& text)
+{
+    if (text.ended)
+        return EOF;
+    const int c = read_byte(text.file);
+    // Most bytes are none of those that end something.
+    if (c > '\r' && c != END_OF_TEXT)
+        return c;
+    return after_byte(text, c);
 }
 
 // Reads the rest of the current line, its line end included, but at most
@@ -120,6 +129,8 @@ bool store_row(ColumnTable& table, const char* line)
     return true;
 }
 
+bool is_separator(char c) { return c == ',' || c == '\t' || c == ';'; }
+
 }  // namespace
 
 void trim_line(char* text)
@@ -136,7 +147,11 @@ void trim_line(char* text)
 
 std::string_view next_field(FieldSplitter& splitter)
 {
-    const char* start = splitter.rest + std::strspn(splitter.rest, FIELD_SEPARATORS);
+    // A line's first field mostly starts at once, and a later one after a
+    // single separator: the search is for longer runs.
+    const char* start = splitter.rest;
+    if (is_separator(*start))
+        start += is_separator(start[1]) ? std::strspn(start, FIELD_SEPARATORS) : 1;
     const std::size_t length = std::strcspn(start, FIELD_SEPARATORS);
     splitter.rest = start + length;
     return {start, length};
