@@ -172,11 +172,7 @@ int next_char(Check& check)
 {
     if (check.ended)
         return EOF;
-    const int c = next_byte(check);
-    // Most bytes are none of those that end something.
-    if (c > '\r' && c != END_OF_TEXT)
-        return c;
-    return after_byte(check, c);
+    return after_byte(check, next_byte(check));
 }
 
 enum class Piece { in_line, line_end, end };
@@ -184,24 +180,40 @@ enum class Piece { in_line, line_end, end };
 // As the reader's pieces, noting a NUL byte, which ends the piece's text.
 Piece read_piece(Check& check, char (&piece)[LINE_PIECE + 1], int& length, bool& nul)
 {
-    length = 0;
+    // Counted in a local: the piece's bytes could alias `length`.
+    int count = 0;
     nul = false;
     Piece end = Piece::in_line;
-    while (length < LINE_PIECE) {
-        const int c = next_char(check);
+    while (count < LINE_PIECE) {
+        int c = 0;
+        if (check.ahead_count == 0 && !check.ended) {
+            std::FILE* const file = check.file;
+            do {
+                c = read_byte(file);
+                if (!is_plain_byte(c))
+                    break;
+                piece[count++] = static_cast<char>(c);
+            } while (count < LINE_PIECE);
+            if (is_plain_byte(c))
+                break;
+            c = after_byte(check, c);
+        } else {
+            c = next_char(check);
+        }
         if (c == EOF) {
-            if (length == 0 || std::ferror(check.file))
+            if (count == 0 || std::ferror(check.file))
                 end = Piece::end;
             break;
         }
         nul = nul || c == '\0';
-        piece[length++] = static_cast<char>(c);
+        piece[count++] = static_cast<char>(c);
         if (c == '\n') {
             end = Piece::line_end;
             break;
         }
     }
-    piece[length] = '\0';
+    piece[count] = '\0';
+    length = count;
     return end;
 }
 
@@ -236,6 +248,17 @@ int named_column(const Check& check, const char* first, const char* second)
     return 0;
 }
 
+// Every end word begins with this letter, which tells most lines from one
+// at their first letter: the check looks at every data line.
+constexpr char END_WORDS_BEGIN = 'e';
+static_assert([] {
+    for (const auto& word : END_WORDS) {
+        if (word[0] != END_WORDS_BEGIN)
+            return false;
+    }
+    return true;
+}());
+
 bool is_end_word(const char* line)
 {
     char letters[WORD_SIZE];
@@ -245,7 +268,7 @@ bool is_end_word(const char* line)
             return false;
         const char l = lower(*c);
         if (l >= 'a' && l <= 'z') {
-            if (count == WORD_SIZE - 1)
+            if (count == WORD_SIZE - 1 || (count == 0 && l != END_WORDS_BEGIN))
                 return false;
             letters[count++] = l;
         }
@@ -406,13 +429,14 @@ void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, 
             tell(check, finding_of(FindingKind::long_line, piece_line, 0, {}));
             check.noted_line = piece_line;
         }
-        if (std::strstr(piece, START_MARKER) != nullptr) {
+        const bool marked = std::strstr(piece, MARKERS_END) != nullptr;
+        if (marked && std::strstr(piece, START_MARKER) != nullptr) {
             started = true;
             continue;
         }
         if (!started)
             continue;
-        if (std::strstr(piece, END_MARKER) != nullptr)
+        if (marked && std::strstr(piece, END_MARKER) != nullptr)
             break;
         if (piece[0] == '\0' || piece[0] == ';')
             continue;

@@ -28,7 +28,7 @@ struct TextStream {
 
 enum class PieceEnd { in_line, line_end, end_of_text, read_error };
 
-// What next_char gives for a byte `c` that may end a line or the text.
+// What a byte `c` that may end a line or the text gives the piece.
 int after_byte(TextStream& text, int c)
 {
     if (c == '\r') {
@@ -50,17 +50,6 @@ int after_byte(TextStream& text, int c)
     return c;
 }
 
-int next_char(TextStream& text)
-{
-    if (text.ended)
-        return EOF;
-    const int c = read_byte(text.file);
-    // Most bytes are none of those that end something.
-    if (c > '\r' && c != END_OF_TEXT)
-        return c;
-    return after_byte(text, c);
-}
-
 // Reads the rest of the current line, its line end included, but at most
 // LINE_PIECE characters, into `piece` as a zero-terminated text (a NUL byte
 // read from the file ends that text early, as it would for any C string).
@@ -69,7 +58,19 @@ PieceEnd read_piece(TextStream& text, char (&piece)[LINE_PIECE + 1])
     int length = 0;
     PieceEnd end = PieceEnd::in_line;
     while (length < LINE_PIECE) {
-        const int c = next_char(text);
+        int c = EOF;
+        if (!text.ended) {
+            std::FILE* const file = text.file;
+            do {
+                c = read_byte(file);
+                if (!is_plain_byte(c))
+                    break;
+                piece[length++] = static_cast<char>(c);
+            } while (length < LINE_PIECE);
+            if (is_plain_byte(c))
+                break;
+            c = after_byte(text, c);
+        }
         if (c == EOF) {
             if (std::ferror(text.file))
                 return PieceEnd::read_error;
@@ -178,13 +179,14 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table)
             ++line;
 
         trim_line(piece);
-        if (std::strstr(piece, START_MARKER) != nullptr) {
+        const bool marked = std::strstr(piece, MARKERS_END) != nullptr;
+        if (marked && std::strstr(piece, START_MARKER) != nullptr) {
             table.saw_start_marker = true;
             continue;
         }
         if (!table.saw_start_marker)
             continue;
-        if (std::strstr(piece, END_MARKER) != nullptr) {
+        if (marked && std::strstr(piece, END_MARKER) != nullptr) {
             table.end_line = static_cast<std::int32_t>(piece_line);
             return {ReadStop::end_of_data, piece_line};
         }

@@ -13,7 +13,15 @@ inline constexpr const char* FIELD_SEPARATORS = ",\t;";
 // been seen, one that holds the end marker ends the data.
 inline constexpr const char* START_MARKER = "STARTOFDATA";
 inline constexpr const char* END_MARKER = "ENDOFDATA";
+// What both markers end with: a line without it holds neither, which one
+// search tells for every data line.
+inline constexpr const char* MARKERS_END = "OFDATA";
+static_assert(
+    std::string_view(START_MARKER).ends_with(MARKERS_END) && std::string_view(END_MARKER).ends_with(MARKERS_END));
 inline constexpr char END_OF_TEXT = 0x1A;  // Ctrl-Z, as DOS editors end a text
+// Whether `c`, as getc gives it, is a byte that a reader only stores: none
+// that ends the text or a line, nor a NUL. Most bytes are.
+inline bool is_plain_byte(int c) { return c > '\r' && c != END_OF_TEXT; }
 inline constexpr int LONGEST_FIELD = CELL_SIZE - 1;
 
 enum class ReadResult { ok = 0, not_opened = 1 };
