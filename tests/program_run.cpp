@@ -111,8 +111,8 @@ bool runs_natively()
     return runner[0] == nullptr;
 }
 
-ProgramRun run_program(const ScratchDir& dir, bool on_terminal, const std::vector<std::string>& arguments,
-    bool one_file, const char* program)
+ProgramRun run_program(
+    const ScratchDir& dir, bool on_terminal, const std::vector<std::string>& arguments, bool one_file)
 {
     int reader = -1;
     int writer = -1;
@@ -146,7 +146,7 @@ ProgramRun run_program(const ScratchDir& dir, bool on_terminal, const std::vecto
         // the tests run under (ZEPHRIN_RUNNER: its words, each followed by a
         // comma; empty for a native build), for the system may have no
         // handler that would hand a foreign program to it.
-        std::vector<const char*> command = {ZEPHRIN_RUNNER program != nullptr ? program : ZEPHRIN_PROGRAM};
+        std::vector<const char*> command = {ZEPHRIN_RUNNER ZEPHRIN_PROGRAM};
         for (const std::string& argument : arguments)
             command.push_back(argument.c_str());
         command.push_back(nullptr);

@@ -37,9 +37,9 @@ struct ProgramRun {
 // Runs the program in `dir` with standard output on a pipe, or on a
 // pseudo-terminal when `on_terminal` is set, and with `arguments`. With
 // `one_file` it may hold only one file open beside those it starts with, as
-// DOS's runtime allows. `program` names another build of the program to run.
+// DOS's runtime allows.
 ProgramRun run_program(const ScratchDir& dir, bool on_terminal = false, const std::vector<std::string>& arguments = {},
-    bool one_file = false, const char* program = nullptr);
+    bool one_file = false);
 
 // Runs the program as run_program does, but where the tests run as the
 // superuser, as an unprivileged user that owns `dir` and what it holds, so

@@ -57,7 +57,7 @@ TEST(Replacing, EveryFailedCallKeepsTheOldReportOrGivesTheNew)
         const ScratchDir dir;
         dir.write("ZEPHRIN.DAT", DATA);
         dir.write("ZEPHRIN.OUT", OLD_REPORT);
-        const ProgramRun run = run_program(dir, false, {}, false, ZEPHRIN_PRELOADABLE);
+        const ProgramRun run = run_program(dir);
         const std::string calls = log.read("calls");
         counted = std::max(counted, std::atoi(calls.c_str()));
         ran_clean = std::atoi(calls.c_str()) < at;
