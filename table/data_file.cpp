@@ -143,7 +143,9 @@ void trim_line(char* text)
     std::size_t start = 0;
     while (is_white_space(text[start]))
         ++start;
-    std::memmove(text, text + start, length - start + 1);
+    // Most lines start with their first field.
+    if (start > 0)
+        std::memmove(text, text + start, length - start + 1);
 }
 
 std::string_view next_field(FieldSplitter& splitter)
