@@ -8,6 +8,7 @@
 #include "console/files.hpp"
 #include "console/reason.hpp"
 #include "sorting/sort.hpp"
+#include "table/cell_words.hpp"
 
 void write_rows(std::FILE* file, const ColumnTable& table)
 {
@@ -20,7 +21,13 @@ void write_rows(std::FILE* file, const ColumnTable& table)
         for (int column = 0; column < columns; ++column) {
             const char* cell = table.cells[column][row];
             const std::size_t length = std::strlen(cell);
-            std::memcpy(end, cell, length);
+            // Where a whole cell moves in two registers, that costs less
+            // than a copy of the text's own length; the next cell
+            // overwrites what lies past it.
+            if constexpr (sizeof(MachineWord) >= 8)
+                __builtin_memcpy(end, cell, CELL_SIZE);
+            else
+                std::memcpy(end, cell, length);
             end += length;
             *end++ = ',';
         }
