@@ -158,8 +158,6 @@ void show_finding(void* context, const Finding& finding)
     }
 }
 
-void count_only(void* context, const Finding& finding) { count_finding(*static_cast<Tally*>(context), finding); }
-
 // Says where and why a run would fail, if it would; returns whether it would.
 bool show_run_failure(const ReadOutcome& outcome, const ColumnTable& table)
 {
@@ -235,19 +233,43 @@ int check_data_file(ColumnTable& table)
     return fails || tally.findings > 0 ? 1 : 0;
 }
 
-void tell_doubtful_lines(const ColumnTable& table)
+#if __STDC_HOSTED__
+
+namespace {
+
+// The check of the run's own reading, and what it found.
+DataCheck doubts;
+Tally doubt_tally;
+
+void count_only(void* context, const Finding& finding) { count_finding(*static_cast<Tally*>(context), finding); }
+
+void check_run_piece(void* context, const PieceSeen& piece) { check_piece(*static_cast<DataCheck*>(context), piece); }
+
+}  // namespace
+
+#endif
+
+ReadResult read_and_watch(ColumnTable& table)
 {
+#if __STDC_HOSTED__
+    if (reasons_told()) {
+        doubt_tally = Tally{0, 0, 0};
+        start_check(doubts, table, count_only, &doubt_tally);
+        return read_data_file(table, check_run_piece, &doubts);
+    }
+#endif
+    return read_data_file(table);
+}
+
+void tell_doubtful_lines()
+{
+#if __STDC_HOSTED__
     if (!reasons_told())
         return;
-    int error = 0;
-    std::FILE* file = open_data_file(error);
-    if (file == nullptr)
-        return;
-    Tally tally{0, 0, 0};
-    check_data(file, table, count_only, &tally);
-    close_run_file(file);
-    if (tally.lines == 1)
+    finish_check(doubts);
+    if (doubt_tally.lines == 1)
         tell_reason(DOUBTFUL_LINE, DATA_FILE_NAME);
-    else if (tally.lines > 1)
-        tell_reason(DOUBTFUL_LINES, tally.lines, DATA_FILE_NAME);
+    else if (doubt_tally.lines > 1)
+        tell_reason(DOUBTFUL_LINES, doubt_tally.lines, DATA_FILE_NAME);
+#endif
 }

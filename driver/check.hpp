@@ -1,5 +1,6 @@
 #pragma once
 #include "table/column_table.hpp"
+#include "table/data_file.hpp"
 
 // Reads the data file as a run would, into `table`, and writes nothing but
 // plain lines on standard output: one for each finding, "ZEPHRIN.DAT:N: "
@@ -8,7 +9,12 @@
 // would succeed, else 1.
 int check_data_file(ColumnTable& table);
 
-// After a run that succeeded on `table`, read from the data file: one line
-// on standard error with the number of lines that may not read as meant,
-// when there are any.
-void tell_doubtful_lines(const ColumnTable& table);
+// Fills `table` from the data file as read_data_file does. Where reasons
+// reach the user, the same reading counts the lines that may not read as
+// meant, as the check of the data file finds them.
+ReadResult read_and_watch(ColumnTable& table);
+
+// After a run that succeeded on the table read_and_watch read: one line on
+// standard error with the number of lines that may not read as meant, when
+// there are any.
+void tell_doubtful_lines();

@@ -36,11 +36,11 @@ int main(int argc, char** argv)
     set_up_screen();
     std::printf("MULTI-COLUMN SORTING\n\n");
     // A data file that cannot be read is a failure, so the status says so.
-    if (read_data_file(run_table) == ReadResult::not_opened)
+    if (read_and_watch(run_table) == ReadResult::not_opened)
         end_run(1);
     show_counts(run_table);
     check_header(run_table);
     write_report(run_table);
-    tell_doubtful_lines(run_table);
+    tell_doubtful_lines();
     end_run(0);
 }

@@ -118,111 +118,17 @@ int utf8_letters(std::string_view text)
     return beyond_ascii ? letters : 0;
 }
 
-struct Check {
-    std::FILE* file;
-    const ColumnTable* header;
-    FindingSink sink;
-    void* context;
-    // Bytes read ahead of the text: the first two, which tell its form, and
-    // the one after a lone CR.
-    int ahead[2];
-    int ahead_count;
-    bool ended;
-    std::int32_t line;
-    std::int32_t noted_line;  // the last line with a NUL or long-line finding
-    // The first data line waits for the second, which tells whether it
-    // names the columns.
-    char first[LINE_PIECE + 1];
-    std::int32_t first_line;
-    bool first_waiting;
-};
+void tell(DataCheck& check, const Finding& finding) { check.sink(check.context, finding); }
 
-void tell(Check& check, const Finding& finding) { check.sink(check.context, finding); }
-
-int next_byte(Check& check)
-{
-    if (check.ahead_count > 0) {
-        const int c = check.ahead[0];
-        check.ahead[0] = check.ahead[1];
-        --check.ahead_count;
-        return c;
-    }
-    return read_byte(check.file);
-}
-
-// What next_char gives for a byte `c` that may end a line or the text.
-int after_byte(Check& check, int c)
-{
-    if (c == '\r') {
-        const int after = next_byte(check);
-        if (after == '\n')
-            return '\n';
-        if (after != EOF) {
-            check.ahead[check.ahead_count++] = after;
-        }
-    }
-    if (c == EOF || c == END_OF_TEXT) {
-        check.ended = true;
-        return EOF;
-    }
-    return c;
-}
-
-int next_char(Check& check)
-{
-    if (check.ended)
-        return EOF;
-    return after_byte(check, next_byte(check));
-}
-
-enum class Piece { in_line, line_end, end };
-
-// As the reader's pieces, noting a NUL byte, which ends the piece's text.
-Piece read_piece(Check& check, char (&piece)[LINE_PIECE + 1], int& length, bool& nul)
-{
-    // Counted in a local: the piece's bytes could alias `length`.
-    int count = 0;
-    nul = false;
-    Piece end = Piece::in_line;
-    while (count < LINE_PIECE) {
-        int c = 0;
-        if (check.ahead_count == 0 && !check.ended) {
-            std::FILE* const file = check.file;
-            do {
-                c = read_byte(file);
-                if (!is_plain_byte(c))
-                    break;
-                piece[count++] = static_cast<char>(c);
-            } while (count < LINE_PIECE);
-            if (is_plain_byte(c))
-                break;
-            c = after_byte(check, c);
-        } else {
-            c = next_char(check);
-        }
-        if (c == EOF) {
-            if (count == 0 || std::ferror(check.file))
-                end = Piece::end;
-            break;
-        }
-        nul = nul || c == '\0';
-        piece[count++] = static_cast<char>(c);
-        if (c == '\n') {
-            end = Piece::line_end;
-            break;
-        }
-    }
-    piece[count] = '\0';
-    length = count;
-    return end;
-}
-
-bool is_numeric_column(const Check& check, int column)
+bool is_numeric_column(const DataCheck& check, int column)
 {
     return column < MAX_COLUMNS && check.header->kinds[column] == ColumnKind::numeric;
 }
 
-bool is_stored_column(const Check& check, int column) { return column == 0 || column < stored_columns(*check.header); }
+bool is_stored_column(const DataCheck& check, int column)
+{
+    return column == 0 || column < stored_columns(*check.header);
+}
 
 // Field `column` of `line`, counted from 0, or an empty view.
 std::string_view field_of(const char* line, int column)
@@ -236,7 +142,7 @@ std::string_view field_of(const char* line, int column)
 
 // The numeric column, counted from 1, whose cell in `first` is a word where
 // that in `second` is a number; 0 when there is none.
-int named_column(const Check& check, const char* first, const char* second)
+int named_column(const DataCheck& check, const char* first, const char* second)
 {
     for (int column = 0; column < stored_columns(*check.header); ++column) {
         if (!is_numeric_column(check, column))
@@ -285,7 +191,7 @@ Finding finding_of(FindingKind kind, std::int32_t line, int column, std::string_
 // A comma that stands between digits may be a decimal or thousands comma,
 // but only where the line does not separate its fields by commas alone, or
 // has more fields than columns: else it is the line's own.
-bool comma_may_be_in_number(const Check& check, const char* line)
+bool comma_may_be_in_number(const DataCheck& check, const char* line)
 {
     if (line[std::strcspn(line, ";\t")] != '\0')
         return true;
@@ -296,7 +202,7 @@ bool comma_may_be_in_number(const Check& check, const char* line)
 }
 
 // Returns false where a run stops at this line.
-bool check_data_line(Check& check, const char* line, std::int32_t line_number, int names)
+bool check_data_line(DataCheck& check, const char* line, std::int32_t line_number, int names)
 {
     const int sort_column = check.header->sort_column - 1;
     const std::string_view whole{line, std::strlen(line)};
@@ -378,105 +284,146 @@ DataForm data_form(std::FILE* stream)
     return form_of(first, first == EOF ? EOF : std::getc(stream));
 }
 
-void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, void* context)
+namespace {
+
+// Whether the file that begins with the bytes `first` and `second` is plain
+// text, which the rest of the check can read; else its only finding is told.
+bool is_text(DataCheck& check, int first, int second)
 {
-    Check check{};
-    check.file = stream;
+    check.form_known = true;
+    const DataForm form = form_of(first, second);
+    if (form == DataForm::text)
+        return true;
+    Finding finding = finding_of(form == DataForm::empty ? FindingKind::empty_file : FindingKind::utf16, 1, 0, {});
+    finding.count = first == 0xFF || first == 0xFE ? 1 : 0;
+    tell(check, finding);
+    check.stopped = true;
+    return false;
+}
+
+}  // namespace
+
+void start_check(DataCheck& check, const ColumnTable& header, FindingSink sink, void* context)
+{
+    check = DataCheck{};
     check.header = &header;
     check.sink = sink;
     check.context = context;
     check.line = 1;
+    check.state = HeaderState::reading_count;
+}
 
-    for (int& c : check.ahead) {
-        c = std::getc(stream);
-        if (c == EOF)
-            break;
-        ++check.ahead_count;
+void check_piece(DataCheck& check, const PieceSeen& seen)
+{
+    if (check.stopped)
+        return;
+    if (!check.form_known && !is_text(check, seen.first_bytes[0], seen.first_bytes[1]))
+        return;
+    const char* const piece = seen.text;
+    const std::int32_t piece_line = check.line;
+    if (seen.end == PieceEnd::line_end)
+        ++check.line;
+    const bool continuation = check.continued;
+    check.continued = seen.end == PieceEnd::in_line && seen.length == LINE_PIECE;
+
+    if (seen.nul && check.noted_line != piece_line) {
+        tell(check, finding_of(FindingKind::nul_byte, piece_line, 0, {}));
+        check.noted_line = piece_line;
     }
-    const DataForm form
-        = form_of(check.ahead_count > 0 ? check.ahead[0] : EOF, check.ahead_count > 1 ? check.ahead[1] : EOF);
-    if (form != DataForm::text) {
-        Finding finding = finding_of(form == DataForm::empty ? FindingKind::empty_file : FindingKind::utf16, 1, 0, {});
-        finding.count = check.ahead[0] == 0xFF || check.ahead[0] == 0xFE ? 1 : 0;
-        tell(check, finding);
+    if (continuation && check.started && piece[0] != '\0' && check.noted_line != piece_line) {
+        tell(check, finding_of(FindingKind::long_line, piece_line, 0, {}));
+        check.noted_line = piece_line;
+    }
+    const bool marked = std::strstr(piece, MARKERS_END) != nullptr;
+    if (marked && std::strstr(piece, START_MARKER) != nullptr) {
+        check.started = true;
         return;
     }
+    if (!check.started)
+        return;
+    if (marked && std::strstr(piece, END_MARKER) != nullptr) {
+        check.stopped = true;
+        return;
+    }
+    if (piece[0] == '\0' || piece[0] == ';')
+        return;
 
-    bool started = false;
-    bool continued = false;
-    HeaderState state = HeaderState::reading_count;
-    int kind_index = 0;
-    int rows = 0;
+    const std::string_view text{piece, std::strlen(piece)};
+    switch (check.state) {
+    case HeaderState::reading_count:
+        check.kind_index = 0;
+        check.state = HeaderState::reading_kinds;
+        break;
+    case HeaderState::reading_kinds:
+        if (piece[0] != 'a' && (piece[0] == 'A' || begins_with_one_of(piece, ALPHABETIC_WORDS)))
+            tell(check, finding_of(FindingKind::kind_word, piece_line, check.kind_index + 1, text));
+        if (check.kind_index < INT16_MAX)
+            ++check.kind_index;
+        if (check.kind_index == check.header->column_count)
+            check.state = HeaderState::reading_sort_column;
+        break;
+    case HeaderState::reading_sort_column:
+        check.state = HeaderState::reading_direction;
+        break;
+    case HeaderState::reading_direction:
+        if (piece[0] != 'i' && (piece[0] == 'I' || begins_with_one_of(piece, INCREASING_WORDS)))
+            tell(check, finding_of(FindingKind::direction_word, piece_line, 0, text));
+        check.state = HeaderState::reading_data;
+        break;
+    case HeaderState::reading_data:
+        if (check.rows == MAX_ROWS) {
+            check.stopped = true;
+            return;
+        }
+        ++check.rows;
+        if (check.rows == 1) {
+            std::memcpy(check.first, piece, text.size() + 1);
+            check.first_line = piece_line;
+            check.first_waiting = true;
+            return;
+        }
+        if (check.first_waiting) {
+            check.first_waiting = false;
+            if (!check_data_line(check, check.first, check.first_line, named_column(check, check.first, piece))) {
+                check.stopped = true;
+                return;
+            }
+        }
+        if (!check_data_line(check, piece, piece_line, 0))
+            check.stopped = true;
+        break;
+    }
+}
+
+void finish_check(DataCheck& check)
+{
+    // Where no piece came, the file may still show its form.
+    if (!check.form_known && check.first_bytes_read && !is_text(check, check.first_bytes[0], check.first_bytes[1]))
+        return;
+    if (!check.stopped && check.first_waiting)
+        check_data_line(check, check.first, check.first_line, 0);
+    check.stopped = true;
+}
+
+void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, void* context)
+{
+    DataCheck check{};
+    start_check(check, header, sink, context);
+    TextReader text = start_reading(stream);
+    check.first_bytes[0] = text.first[0];
+    check.first_bytes[1] = text.first[1];
+    check.first_bytes_read = true;
     char piece[LINE_PIECE + 1];
     for (;;) {
         int length = 0;
         bool nul = false;
-        const Piece end = read_piece(check, piece, length, nul);
-        if (end == Piece::end)
+        const PieceEnd end = read_piece(text, piece, length, nul);
+        if (end == PieceEnd::end_of_text || end == PieceEnd::read_error)
             break;
-        const std::int32_t piece_line = check.line;
-        if (end == Piece::line_end)
-            ++check.line;
-        const bool continuation = continued;
-        continued = end == Piece::in_line && length == LINE_PIECE;
-
-        if (nul && check.noted_line != piece_line) {
-            tell(check, finding_of(FindingKind::nul_byte, piece_line, 0, {}));
-            check.noted_line = piece_line;
-        }
         trim_line(piece);
-        if (continuation && started && piece[0] != '\0' && check.noted_line != piece_line) {
-            tell(check, finding_of(FindingKind::long_line, piece_line, 0, {}));
-            check.noted_line = piece_line;
-        }
-        const bool marked = std::strstr(piece, MARKERS_END) != nullptr;
-        if (marked && std::strstr(piece, START_MARKER) != nullptr) {
-            started = true;
-            continue;
-        }
-        if (!started)
-            continue;
-        if (marked && std::strstr(piece, END_MARKER) != nullptr)
-            break;
-        if (piece[0] == '\0' || piece[0] == ';')
-            continue;
-
-        const std::string_view text{piece, std::strlen(piece)};
-        if (state == HeaderState::reading_count) {
-            kind_index = 0;
-            state = HeaderState::reading_kinds;
-        } else if (state == HeaderState::reading_kinds) {
-            if (piece[0] != 'a' && (piece[0] == 'A' || begins_with_one_of(piece, ALPHABETIC_WORDS)))
-                tell(check, finding_of(FindingKind::kind_word, piece_line, kind_index + 1, text));
-            if (kind_index < INT16_MAX)
-                ++kind_index;
-            if (kind_index == header.column_count)
-                state = HeaderState::reading_sort_column;
-        } else if (state == HeaderState::reading_sort_column) {
-            state = HeaderState::reading_direction;
-        } else if (state == HeaderState::reading_direction) {
-            if (piece[0] != 'i' && (piece[0] == 'I' || begins_with_one_of(piece, INCREASING_WORDS)))
-                tell(check, finding_of(FindingKind::direction_word, piece_line, 0, text));
-            state = HeaderState::reading_data;
-        } else {
-            if (rows == MAX_ROWS)
-                break;
-            ++rows;
-            if (rows == 1) {
-                std::memcpy(check.first, piece, sizeof piece);
-                check.first_line = piece_line;
-                check.first_waiting = true;
-                continue;
-            }
-            if (check.first_waiting) {
-                check.first_waiting = false;
-                if (!check_data_line(check, check.first, check.first_line, named_column(check, check.first, piece)))
-                    return;
-            }
-            if (!check_data_line(check, piece, piece_line, 0))
-                return;
-        }
+        check_piece(check, {text.first[0], text.first[1], piece, length, nul, end});
+        if (check.stopped)
+            return;
     }
-    if (check.first_waiting)
-        check_data_line(check, check.first, check.first_line, 0);
+    finish_check(check);
 }

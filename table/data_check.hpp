@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "table/column_table.hpp"
+#include "table/data_file.hpp"
 
 enum class FindingKind : std::uint8_t {
     empty_file,
@@ -44,6 +45,36 @@ using FindingSink = void (*)(void* context, const Finding& finding);
 // long for its cell, which is its last finding. Storage is fixed whatever
 // the stream holds.
 void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, void* context);
+
+// The same check taking the pieces of a file as a reader hands them on
+// (read_table's watcher), so that a run reads its file once: start_check,
+// check_piece for every piece in order, then finish_check.
+struct DataCheck {
+    const ColumnTable* header;
+    FindingSink sink;
+    void* context;
+    bool form_known;  // the form of the file was looked at
+    bool stopped;  // where a run stops, or at a form that is no plain text
+    // The file's first two bytes where check_data read them itself.
+    bool first_bytes_read;
+    int first_bytes[2];
+    std::int32_t line;
+    std::int32_t noted_line;  // the last line with a NUL or long-line finding
+    bool started;  // the start marker was met
+    bool continued;  // the last piece went on in the next
+    HeaderState state;
+    int kind_index;
+    int rows;
+    // The first data line waits for the second, which tells whether it
+    // names the columns.
+    char first[LINE_PIECE + 1];
+    std::int32_t first_line;
+    bool first_waiting;
+};
+
+void start_check(DataCheck& check, const ColumnTable& header, FindingSink sink, void* context);
+void check_piece(DataCheck& check, const PieceSeen& piece);
+void finish_check(DataCheck& check);
 
 // What the start of a data file shows of its form.
 enum class DataForm { text, empty, utf16 };

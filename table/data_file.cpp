@@ -19,75 +19,6 @@ CODE_TEXT constexpr char TOO_MANY_ROWS[] = "More than maximum (%d) data items in
 CODE_TEXT constexpr char NOT_READ[] = "FAILED TO READ DATA FILE: %s\n";
 CODE_TEXT constexpr char LONG_FIELD[] = "Line %ld of data file has a field longer than %d characters\n";
 
-// The data file as DOS text mode delivers it: a CR LF pair is one line end,
-// and a Ctrl-Z ends the text as the end of the file does.
-struct TextStream {
-    std::FILE* file;
-    bool ended;
-};
-
-enum class PieceEnd { in_line, line_end, end_of_text, read_error };
-
-// What a byte `c` that may end a line or the text gives the piece.
-int after_byte(TextStream& text, int c)
-{
-    if (c == '\r') {
-        const int after = read_byte(text.file);
-        if (after == '\n')
-            return '\n';
-        // A CR alone is an ordinary character; whatever followed it is
-        // read next. A read that failed here must still end the text:
-        // the C library may well succeed at the next one.
-        if (after != EOF)
-            std::ungetc(after, text.file);
-        else if (std::ferror(text.file))
-            return EOF;
-    }
-    if (c == EOF || c == END_OF_TEXT) {
-        text.ended = true;
-        return EOF;
-    }
-    return c;
-}
-
-// Reads the rest of the current line, its line end included, but at most
-// LINE_PIECE characters, into `piece` as a zero-terminated text (a NUL byte
-// read from the file ends that text early, as it would for any C string).
-PieceEnd read_piece(TextStream& text, char (&piece)[LINE_PIECE + 1])
-{
-    int length = 0;
-    PieceEnd end = PieceEnd::in_line;
-    while (length < LINE_PIECE) {
-        int c = EOF;
-        if (!text.ended) {
-            std::FILE* const file = text.file;
-            do {
-                c = read_byte(file);
-                if (!is_plain_byte(c))
-                    break;
-                piece[length++] = static_cast<char>(c);
-            } while (length < LINE_PIECE);
-            if (is_plain_byte(c))
-                break;
-            c = after_byte(text, c);
-        }
-        if (c == EOF) {
-            if (std::ferror(text.file))
-                return PieceEnd::read_error;
-            if (length == 0)
-                end = PieceEnd::end_of_text;
-            break;
-        }
-        piece[length++] = static_cast<char>(c);
-        if (c == '\n') {
-            end = PieceEnd::line_end;
-            break;
-        }
-    }
-    piece[length] = '\0';
-    return end;
-}
-
 // A header value: the first field, truncated toward zero. A value beyond
 // 16 bits is kept as the nearest 16-bit one and flagged, since converting
 // it as it is would be undefined.
@@ -134,6 +65,97 @@ bool is_separator(char c) { return c == ',' || c == '\t' || c == ';'; }
 
 }  // namespace
 
+TextReader start_reading(std::FILE* file)
+{
+    TextReader text{file, {EOF, EOF}, {EOF, EOF}, 0, false};
+    for (int& c : text.first) {
+        c = read_byte(file);
+        if (c == EOF)
+            break;
+        text.ahead[text.ahead_count++] = c;
+    }
+    return text;
+}
+
+namespace {
+
+int next_byte(TextReader& text)
+{
+    if (text.ahead_count > 0) {
+        const int c = text.ahead[0];
+        text.ahead[0] = text.ahead[1];
+        --text.ahead_count;
+        return c;
+    }
+    return read_byte(text.file);
+}
+
+// What a byte `c` that may end a line or the text gives the piece.
+int after_byte(TextReader& text, int c)
+{
+    if (c == '\r') {
+        const int after = next_byte(text);
+        if (after == '\n')
+            return '\n';
+        // A CR alone is an ordinary character; whatever followed it is
+        // read next. A read that failed here must still end the text:
+        // the C library may well succeed at the next one.
+        if (after != EOF)
+            text.ahead[text.ahead_count++] = after;
+        else if (std::ferror(text.file))
+            return EOF;
+    }
+    if (c == EOF || c == END_OF_TEXT) {
+        text.ended = true;
+        return EOF;
+    }
+    return c;
+}
+
+}  // namespace
+
+PieceEnd read_piece(TextReader& text, char (&piece)[LINE_PIECE + 1], int& length, bool& nul)
+{
+    // Counted in a local: the piece's bytes could alias `length`.
+    int count = 0;
+    nul = false;
+    PieceEnd end = PieceEnd::in_line;
+    while (count < LINE_PIECE) {
+        int c = EOF;
+        if (text.ahead_count == 0 && !text.ended) {
+            // Most bytes only go into the piece.
+            std::FILE* const file = text.file;
+            do {
+                c = read_byte(file);
+                if (!is_plain_byte(c))
+                    break;
+                piece[count++] = static_cast<char>(c);
+            } while (count < LINE_PIECE);
+            if (is_plain_byte(c))
+                break;
+            c = after_byte(text, c);
+        } else if (!text.ended) {
+            c = after_byte(text, next_byte(text));
+        }
+        if (c == EOF) {
+            if (std::ferror(text.file))
+                end = PieceEnd::read_error;
+            else if (count == 0)
+                end = PieceEnd::end_of_text;
+            break;
+        }
+        nul = nul || c == '\0';
+        piece[count++] = static_cast<char>(c);
+        if (c == '\n') {
+            end = PieceEnd::line_end;
+            break;
+        }
+    }
+    piece[count] = '\0';
+    length = count;
+    return end;
+}
+
 void trim_line(char* text)
 {
     std::size_t length = std::strlen(text);
@@ -160,9 +182,9 @@ std::string_view next_field(FieldSplitter& splitter)
     return {start, length};
 }
 
-ReadOutcome read_table(std::FILE* stream, ColumnTable& table)
+ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watcher, void* context)
 {
-    TextStream text{stream, false};
+    TextReader text = start_reading(stream);
     HeaderState state = HeaderState::reading_count;
     // Counts kind lines; it need not go past the largest 16-bit count.
     int kind_index = 0;
@@ -171,7 +193,9 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table)
     table.row_count = 0;
 
     for (;;) {
-        const PieceEnd end = read_piece(text, piece);
+        int length = 0;
+        bool nul = false;
+        const PieceEnd end = read_piece(text, piece, length, nul);
         if (end == PieceEnd::read_error)
             return {ReadStop::read_error, line};
         if (end == PieceEnd::end_of_text)
@@ -181,6 +205,8 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table)
             ++line;
 
         trim_line(piece);
+        if (watcher != nullptr)
+            watcher(context, {text.first[0], text.first[1], piece, length, nul, end});
         const bool marked = std::strstr(piece, MARKERS_END) != nullptr;
         if (marked && std::strstr(piece, START_MARKER) != nullptr) {
             table.saw_start_marker = true;
@@ -243,7 +269,7 @@ std::FILE* open_data_file(int& error)
     return file;
 }
 
-ReadResult read_data_file(ColumnTable& table)
+ReadResult read_data_file(ColumnTable& table, PieceWatcher watcher, void* context)
 {
     int error = 0;
     std::FILE* file = open_data_file(error);
@@ -253,7 +279,7 @@ ReadResult read_data_file(ColumnTable& table)
         return ReadResult::not_opened;
     }
 
-    const ReadOutcome outcome = read_table(file, table);
+    const ReadOutcome outcome = read_table(file, table, watcher, context);
     switch (outcome.stop) {
     case ReadStop::end_of_data:
         break;

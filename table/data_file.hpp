@@ -41,6 +41,47 @@ struct ReadOutcome {
     long line;  // counted from 1; meaningful for long_field
 };
 
+// The data file as DOS text mode delivers it: a CR LF pair is one line end,
+// and a Ctrl-Z ends the text as the end of the file does.
+struct TextReader {
+    std::FILE* file;
+    // The file's first two bytes, which tell its form; EOF where it has
+    // fewer.
+    int first[2];
+    // Bytes read but not yet taken: the first two, and the one after a
+    // lone CR.
+    int ahead[2];
+    int ahead_count;
+    bool ended;
+};
+
+// Starts reading `file` from where it stands, its start.
+TextReader start_reading(std::FILE* file);
+
+enum class PieceEnd { in_line, line_end, end_of_text, read_error };
+
+// Reads the rest of the current line, its line end included, but at most
+// LINE_PIECE characters, into `piece` as a zero-terminated text, with its
+// `length`: a NUL byte read from the file, which sets `nul`, ends that text
+// early, as it would for any C string. At the end of the text or after a
+// read error the piece is empty.
+PieceEnd read_piece(TextReader& text, char (&piece)[LINE_PIECE + 1], int& length, bool& nul);
+
+// One piece as a reader met it: the file's first two bytes, the piece once
+// trimmed, and its length before, whether it held a NUL byte and where it
+// ended (in_line or line_end).
+struct PieceSeen {
+    int first_bytes[2];
+    const char* text;
+    int length;
+    bool nul;
+    PieceEnd end;
+};
+
+// Called with every piece read_table reads, before the table is filled from
+// it, so that another look at the file can take the same pieces.
+using PieceWatcher = void (*)(void* context, const PieceSeen& piece);
+
 // Opens the data file in the current directory for reading, through
 // open_run_file. Returns nullptr when it cannot be opened, a directory
 // counting as that, with the errno value of the failure in `error`.
@@ -51,12 +92,13 @@ std::FILE* open_data_file(int& error);
 // (a directory counts as that). A file that cannot be read to its end, that
 // holds more than MAX_ROWS data lines or a field too long for a cell ends
 // the run here, through end_run with status 1, after its message and tone.
-ReadResult read_data_file(ColumnTable& table);
+// Each piece read goes to `watcher`, when there is one.
+ReadResult read_data_file(ColumnTable& table, PieceWatcher watcher = nullptr, void* context = nullptr);
 
 // Reads `stream` into `table` as read_data_file does, but shows nothing and
 // ends nothing: it reports why it stopped. Whatever the stream holds,
 // nothing is stored outside `table`, and memory use does not grow with it.
-ReadOutcome read_table(std::FILE* stream, ColumnTable& table);
+ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watcher = nullptr, void* context = nullptr);
 
 // Removes white space from the end of `text`, then from its start, in place.
 void trim_line(char* text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,24 @@ std::vector<Seen> findings(const std::string& text)
     std::rewind(file.stream);
     std::vector<Seen> seen;
     check_data(file.stream, *read.table, record, &seen);
+    return seen;
+}
+
+void check_run_piece(void* context, const PieceSeen& piece) { check_piece(*static_cast<DataCheck*>(context), piece); }
+
+// The findings for `text` where the check takes the pieces of a run's own
+// reading, as a run does for its hint.
+std::vector<Seen> findings_of_run(const std::string& text)
+{
+    const ScratchFile file;
+    std::fwrite(text.data(), 1, text.size(), file.stream);
+    std::rewind(file.stream);
+    const auto table = std::make_unique<ColumnTable>();
+    std::vector<Seen> seen;
+    DataCheck check{};
+    start_check(check, *table, record, &seen);
+    read_table(file.stream, *table, check_run_piece, &check);
+    finish_check(check);
     return seen;
 }
 
@@ -111,8 +130,13 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
         {"UTF-16 without one", std::string("\0S\0T", 4), {{K::utf16, 1, 0, 0, 0, ""}}},
         {"a NUL byte", "STARTOFDATA\n1\na\n1\ni\nab" + std::string(1, '\0') + "c\n", {{K::nul_byte, 6, 0, 0, 0, ""}}},
     };
-    for (const CheckCase& c : cases)
+    for (const CheckCase& c : cases) {
         EXPECT_EQ(findings(c.text), c.found) << c.catches;
+        // A run reads no piece of an empty file, and fails there.
+        if (!c.text.empty()) {
+            EXPECT_EQ(findings_of_run(c.text), c.found) << c.catches << ", as a run reads the file";
+        }
+    }
 }
 
 TEST(DataCheck, StopsWhereARunStops)
@@ -121,6 +145,7 @@ TEST(DataCheck, StopsWhereARunStops)
     for (int i = 0; i < MAX_ROWS + 1; ++i)
         text += "x\n";
     EXPECT_EQ(findings(text).size(), static_cast<std::size_t>(MAX_ROWS)) << "a line past the table's end checked";
+    EXPECT_EQ(findings_of_run(text).size(), static_cast<std::size_t>(MAX_ROWS)) << "the same, as a run reads it";
 }
 
 TEST(DataCheck, TellsTheFormOfAFile)
