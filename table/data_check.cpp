@@ -205,11 +205,12 @@ bool comma_may_be_in_number(const DataCheck& check, const char* line)
 bool check_data_line(DataCheck& check, const char* line, std::int32_t line_number, int names)
 {
     const int sort_column = check.header->sort_column - 1;
-    const std::string_view whole{line, std::strlen(line)};
+    // Its length is needed seldom.
+    const auto whole = [line] { return std::string_view{line, std::strlen(line)}; };
     if (names > 0) {
-        tell(check, finding_of(FindingKind::column_names, line_number, names, whole));
+        tell(check, finding_of(FindingKind::column_names, line_number, names, whole()));
     } else if (is_end_word(line)) {
-        tell(check, finding_of(FindingKind::end_word, line_number, 0, whole));
+        tell(check, finding_of(FindingKind::end_word, line_number, 0, whole()));
         return true;
     }
     FieldSplitter fields{line};
@@ -348,7 +349,8 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
     if (piece[0] == '\0' || piece[0] == ';')
         return;
 
-    const std::string_view text{piece, std::strlen(piece)};
+    // A data line's findings need its length seldom.
+    const auto text = [piece] { return std::string_view{piece, std::strlen(piece)}; };
     switch (check.state) {
     case HeaderState::reading_count:
         check.kind_index = 0;
@@ -356,7 +358,7 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         break;
     case HeaderState::reading_kinds:
         if (piece[0] != 'a' && (piece[0] == 'A' || begins_with_one_of(piece, ALPHABETIC_WORDS)))
-            tell(check, finding_of(FindingKind::kind_word, piece_line, check.kind_index + 1, text));
+            tell(check, finding_of(FindingKind::kind_word, piece_line, check.kind_index + 1, text()));
         if (check.kind_index < INT16_MAX)
             ++check.kind_index;
         if (check.kind_index == check.header->column_count)
@@ -367,7 +369,7 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         break;
     case HeaderState::reading_direction:
         if (piece[0] != 'i' && (piece[0] == 'I' || begins_with_one_of(piece, INCREASING_WORDS)))
-            tell(check, finding_of(FindingKind::direction_word, piece_line, 0, text));
+            tell(check, finding_of(FindingKind::direction_word, piece_line, 0, text()));
         check.state = HeaderState::reading_data;
         break;
     case HeaderState::reading_data:
@@ -377,7 +379,7 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         }
         ++check.rows;
         if (check.rows == 1) {
-            std::memcpy(check.first, piece, text.size() + 1);
+            std::memcpy(check.first, piece, text().size() + 1);
             check.first_line = piece_line;
             check.first_waiting = true;
             return;
