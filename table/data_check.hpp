@@ -73,7 +73,7 @@ struct DataCheck {
 };
 
 void start_check(DataCheck& check, const ColumnTable& header, FindingSink sink, void* context);
-void check_piece(DataCheck& check, const PieceSeen& piece);
+void check_piece(DataCheck& check, const PieceSeen& seen);
 void finish_check(DataCheck& check);
 
 // What the start of a data file shows of its form.
