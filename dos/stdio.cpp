@@ -43,7 +43,14 @@ int fflush(TextFile* file) { return dos::flush_file(*file) ? 0 : C_EOF; }
 
 int ferror(TextFile* file) { return file->error ? 1 : 0; }
 
-int getc(TextFile* file) { return dos::read_char(*file); }
+// A byte that waits in the buffer is taken here: the reader asks for the
+// data file a byte at a time.
+int getc(TextFile* file)
+{
+    if (file->pushed_back == dos::END_OF_FILE && !file->writing && file->next < file->filled)
+        return static_cast<unsigned char>(file->buffer[file->next++]);
+    return dos::read_char(*file);
+}
 
 int ungetc(int c, TextFile* file) { return dos::unread_char(c, *file); }
 

@@ -1,15 +1,25 @@
 // The C library's string functions that the program and the compiler call.
-// Plain byte loops: the program's texts are short, and a 386 gains little
-// from anything cleverer.
+// Plain loops: the program's texts are short, and a 386 gains little from
+// anything cleverer than copying four bytes a step.
 #include <cstddef>
+#include <cstdint>
 
 extern "C" {
 
 void* memcpy(void* destination, const void* source, std::size_t size)
 {
+    // Four bytes a step where four remain: the cells and report lines that
+    // the program copies are tens of bytes, and the 386 moves a double
+    // word in one instruction, aligned or not.
     auto* to = static_cast<unsigned char*>(destination);
     const auto* from = static_cast<const unsigned char*>(source);
-    for (std::size_t i = 0; i < size; ++i)
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint32_t word;
+        __builtin_memcpy(&word, from + i, 4);
+        __builtin_memcpy(to + i, &word, 4);
+    }
+    for (; i < size; ++i)
         to[i] = from[i];
     return destination;
 }
@@ -31,7 +41,11 @@ void* memmove(void* destination, const void* source, std::size_t size)
 void* memset(void* destination, int value, std::size_t size)
 {
     auto* to = static_cast<unsigned char*>(destination);
-    for (std::size_t i = 0; i < size; ++i)
+    const std::uint32_t word = static_cast<unsigned char>(value) * 0x01010101U;
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4)
+        __builtin_memcpy(to + i, &word, 4);
+    for (; i < size; ++i)
         to[i] = static_cast<unsigned char>(value);
     return destination;
 }

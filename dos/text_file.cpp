@@ -96,8 +96,28 @@ int write_char(int c, TextFile& file)
 
 void write_text(TextFile& file, const char* text, unsigned length)
 {
-    for (unsigned i = 0; i < length; ++i)
-        write_char(text[i], file);
+    if (!file.writing)
+        return;
+    // The buffer is filled in runs up to its end or the next line end, not
+    // through a call for every character: a report is mostly such runs.
+    unsigned filled = file.filled;
+    for (unsigned i = 0; i < length;) {
+        if (text[i] == '\n') {
+            file.filled = filled;
+            put_byte(file, '\r');
+            put_byte(file, '\n');
+            filled = file.filled;
+            ++i;
+            continue;
+        }
+        if (filled == FILE_BUFFER_SIZE) {
+            file.filled = filled;
+            write_out(file);
+            filled = file.filled;
+        }
+        file.buffer[filled++] = text[i++];
+    }
+    file.filled = filled;
 }
 
 bool flush_file(TextFile& file)
