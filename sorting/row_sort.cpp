@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "sorting/text_order.hpp"
 #include "table/cell_words.hpp"
 #include "table/numeric.hpp"
 
@@ -21,7 +22,7 @@ bool puts_out_of_order(SortDirection direction, int order)
 // the only state.
 bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
-    return puts_out_of_order(direction, kind == ColumnKind::alphabetic ? compare_text(x, y) : compare_numbers(x, y));
+    return puts_out_of_order(direction, kind == ColumnKind::alphabetic ? text_order(x, y) : compare_numbers(x, y));
 }
 
 // Exchanges the `Piece`s at `x` and `y`.
@@ -74,110 +75,98 @@ void swap_rows(ColumnTable& table, int i, int j)
 
 namespace {
 
-#if __STDC_HOSTED__
+// Where each row of the sorted table comes from, as the offset of its cell
+// from the first of a column: a key is then found with one addition. The
+// passes exchange these offsets instead of the rows' cells, and the cells
+// move once, at the end: on a wide table an exchange of every column's cells
+// cost more than the comparison before it. Comparisons read the keys through
+// the order, so each pass compares and exchanges the same rows as one that
+// moved the cells.
+using RowPlace = std::uint16_t;
+static_assert((MAX_ROWS - 1) * CELL_SIZE <= UINT16_MAX);
 
-// Where each row of the sorted table comes from. The passes exchange these
-// numbers instead of the rows' cells, and the cells move once, at the end:
-// on a wide table an exchange of every column's cells cost more than the
-// comparison before it. Comparisons read the keys through the order, so each
-// pass compares and exchanges the same rows as one that moved the cells.
-// The DOS build has no room for the order: its data segment is full, and
-// the deepest use of its stack lies below the passes, in a comparison.
-using RowNumber = std::uint8_t;
-static_assert(MAX_ROWS - 1 <= UINT8_MAX);
-RowNumber row_order[MAX_ROWS];
-
-// One row's cells, the first of a cycle of rows being moved.
-char held_row[MAX_COLUMNS][CELL_SIZE];
-
-// Moves the rows of `table` to the places that row_order gives them,
-// following each cycle of the order with one row held, and leaves the order
-// as it started.
-void apply_row_order(ColumnTable& table, int rows)
+// Moves the rows of `table` to the places that `order` gives them. Along
+// each cycle of the order, exchanging the row at `to` with the one that
+// belongs there leaves the row that started the cycle at the next place of
+// it, so no row is held aside: the DOS build has no room in its data for
+// one.
+void apply_row_order(ColumnTable& table, int rows, RowPlace (&order)[MAX_ROWS])
 {
-    const int columns = stored_columns(table);
     for (int start = 0; start < rows; ++start) {
-        if (row_order[start] == start)
-            continue;
-        for (int column = 0; column < columns; ++column)
-            __builtin_memcpy(held_row[column], table.cells[column][start], CELL_SIZE);
         int to = start;
-        for (int from = row_order[to]; from != start; from = row_order[to]) {
-            for (int column = 0; column < columns; ++column)
-                __builtin_memcpy(table.cells[column][to], table.cells[column][from], CELL_SIZE);
-            row_order[to] = static_cast<RowNumber>(to);
+        for (int from = order[to] / CELL_SIZE; from != start; from = order[to] / CELL_SIZE) {
+            swap_rows(table, to, from);
+            order[to] = static_cast<RowPlace>(to * CELL_SIZE);
             to = from;
         }
-        for (int column = 0; column < columns; ++column)
-            __builtin_memcpy(table.cells[column][to], held_row[column], CELL_SIZE);
-        row_order[to] = static_cast<RowNumber>(to);
+        order[to] = static_cast<RowPlace>(to * CELL_SIZE);
     }
 }
 
-#endif
+// The cell at `offset` bytes from `keys`, the first cell of a column.
+const char (&key_at(const char* keys, RowPlace offset))[CELL_SIZE]
+{
+    return *reinterpret_cast<const char(*)[CELL_SIZE]>(keys + offset);
+}
 
 // One loop for each kind of column and direction, so that no comparison
 // asks which kind or direction it is. Passes are not shortened: at most 200
 // rows, and each pass runs over the whole table until one exchanges nothing.
 template <SortDirection DIRECTION, typename Compare>
-void passes_moving_cells(ColumnTable& table, int column, int rows, Compare compare)
+void passes_of_one_column(ColumnTable& table, int rows, Compare compare)
 {
-    const auto& keys = table.cells[column];
+    char(*const first)[CELL_SIZE] = table.cells[0];
+    char(*const last)[CELL_SIZE] = first + rows - 1;
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
-        for (int i = 0; i + 1 < rows; ++i) {
-            if (puts_out_of_order(DIRECTION, compare(keys[i], keys[i + 1]))) {
-                swap_rows(table, i, i + 1);
+        for (char(*key)[CELL_SIZE] = first; key < last; ++key) {
+            if (puts_out_of_order(DIRECTION, compare(key[0], key[1]))) {
+                swap_cells(key[0], key[1]);
                 exchanged = true;
             }
         }
     }
 }
 
-#if __STDC_HOSTED__
-
+// The order lives on the stack, only while the sort runs: the DOS build's
+// data segment has no room left for it, and its stack has, below the
+// comparisons that go deepest.
 template <SortDirection DIRECTION, typename Compare>
 void passes_ordering_rows(ColumnTable& table, int column, int rows, Compare compare)
 {
-    const auto& keys = table.cells[column];
+    const char* const keys = table.cells[column][0];
+    RowPlace order[MAX_ROWS];
     for (int row = 0; row < rows; ++row)
-        row_order[row] = static_cast<RowNumber>(row);
+        order[row] = static_cast<RowPlace>(row * CELL_SIZE);
+    RowPlace* const last = order + rows - 1;
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
         // The row that moves on with an exchange stays the first of the
         // next pair, its key already found.
-        RowNumber first = row_order[0];
-        const char(*first_key)[CELL_SIZE] = &keys[first];
-        for (int i = 0; i + 1 < rows; ++i) {
-            const RowNumber second = row_order[i + 1];
-            const char(*second_key)[CELL_SIZE] = &keys[second];
-            if (puts_out_of_order(DIRECTION, compare(*first_key, *second_key))) {
-                row_order[i] = second;
-                row_order[i + 1] = first;
+        RowPlace first = order[0];
+        for (RowPlace* place = order; place < last; ++place) {
+            const RowPlace second = place[1];
+            if (puts_out_of_order(DIRECTION, compare(key_at(keys, first), key_at(keys, second)))) {
+                place[0] = second;
+                place[1] = first;
                 exchanged = true;
             } else {
                 first = second;
-                first_key = second_key;
             }
         }
     }
-    apply_row_order(table, rows);
+    apply_row_order(table, rows, order);
 }
-
-#endif
 
 // A row of one cell is exchanged in fewer instructions than its number is
 // looked up, and its cells are in place at the end.
 template <SortDirection DIRECTION, typename Compare>
 void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
 {
-#if __STDC_HOSTED__
-    if (stored_columns(table) > 1) {
+    if (stored_columns(table) > 1)
         passes_ordering_rows<DIRECTION>(table, column, rows, compare);
-        return;
-    }
-#endif
-    passes_moving_cells<DIRECTION>(table, column, rows, compare);
+    else
+        passes_of_one_column<DIRECTION>(table, rows, compare);
 }
 
 template <typename Compare> void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
@@ -202,7 +191,9 @@ void sort_table(ColumnTable& table)
 
     const int rows = table.row_count < MAX_ROWS ? table.row_count : MAX_ROWS;
     if (kind == ColumnKind::alphabetic)
-        bubble_passes(table, column, rows, compare_text);
+        bubble_passes(
+            table, column, rows, [](const char(&x)[CELL_SIZE], const char(&y)[CELL_SIZE]) { return text_order(x, y); });
     else
-        bubble_passes(table, column, rows, compare_numbers);
+        bubble_passes(table, column, rows,
+            [](const char(&x)[CELL_SIZE], const char(&y)[CELL_SIZE]) { return compare_numbers(x, y); });
 }
