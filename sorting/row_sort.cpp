@@ -75,45 +75,42 @@ void swap_rows(ColumnTable& table, int i, int j)
 
 namespace {
 
-// Where each row of the sorted table comes from, as the offset of its cell
-// from the first of a column: a key is then found with one addition. The
-// passes exchange these offsets instead of the rows' cells, and the cells
-// move once, at the end: on a wide table an exchange of every column's cells
-// cost more than the comparison before it. Comparisons read the keys through
-// the order, so each pass compares and exchanges the same rows as one that
-// moved the cells.
-using RowPlace = std::uint16_t;
-static_assert((MAX_ROWS - 1) * CELL_SIZE <= UINT16_MAX);
+// Where each row of the sorted table comes from. The passes exchange these
+// numbers instead of the rows' cells, and the cells move once, at the end:
+// on a wide table an exchange of every column's cells cost more than the
+// comparison before it. Comparisons read the keys through the order, so each
+// pass compares and exchanges the same rows as one that moved the cells.
+//
+// The order is static, a byte a row: the DOS build's stack has too little
+// room left above the deepest comparison for it, and its data segment just
+// enough, which the link checks.
+using RowNumber = std::uint8_t;
+static_assert(MAX_ROWS - 1 <= UINT8_MAX);
+RowNumber row_order[MAX_ROWS];
 
-// Moves the rows of `table` to the places that `order` gives them. Along
+// Moves the rows of `table` to the places that row_order gives them. Along
 // each cycle of the order, exchanging the row at `to` with the one that
 // belongs there leaves the row that started the cycle at the next place of
 // it, so no row is held aside: the DOS build has no room in its data for
 // one.
-void apply_row_order(ColumnTable& table, int rows, RowPlace (&order)[MAX_ROWS])
+void apply_row_order(ColumnTable& table, int rows)
 {
     for (int start = 0; start < rows; ++start) {
         int to = start;
-        for (int from = order[to] / CELL_SIZE; from != start; from = order[to] / CELL_SIZE) {
+        for (int from = row_order[to]; from != start; from = row_order[to]) {
             swap_rows(table, to, from);
-            order[to] = static_cast<RowPlace>(to * CELL_SIZE);
+            row_order[to] = static_cast<RowNumber>(to);
             to = from;
         }
-        order[to] = static_cast<RowPlace>(to * CELL_SIZE);
+        row_order[to] = static_cast<RowNumber>(to);
     }
-}
-
-// The cell at `offset` bytes from `keys`, the first cell of a column.
-const char (&key_at(const char* keys, RowPlace offset))[CELL_SIZE]
-{
-    return *reinterpret_cast<const char(*)[CELL_SIZE]>(keys + offset);
 }
 
 // One loop for each kind of column and direction, so that no comparison
 // asks which kind or direction it is. Passes are not shortened: at most 200
 // rows, and each pass runs over the whole table until one exchanges nothing.
 template <SortDirection DIRECTION, typename Compare>
-void passes_of_one_column(ColumnTable& table, int rows, Compare compare)
+[[gnu::noinline]] void passes_of_one_column(ColumnTable& table, int rows, Compare compare)
 {
     char(*const first)[CELL_SIZE] = table.cells[0];
     char(*const last)[CELL_SIZE] = first + rows - 1;
@@ -128,34 +125,33 @@ void passes_of_one_column(ColumnTable& table, int rows, Compare compare)
     }
 }
 
-// The order lives on the stack, only while the sort runs: the DOS build's
-// data segment has no room left for it, and its stack has, below the
-// comparisons that go deepest.
 template <SortDirection DIRECTION, typename Compare>
-void passes_ordering_rows(ColumnTable& table, int column, int rows, Compare compare)
+[[gnu::noinline]] void passes_ordering_rows(ColumnTable& table, int column, int rows, Compare compare)
 {
-    const char* const keys = table.cells[column][0];
-    RowPlace order[MAX_ROWS];
+    const char(*const keys)[CELL_SIZE] = table.cells[column];
     for (int row = 0; row < rows; ++row)
-        order[row] = static_cast<RowPlace>(row * CELL_SIZE);
-    RowPlace* const last = order + rows - 1;
+        row_order[row] = static_cast<RowNumber>(row);
+    RowNumber* const last = row_order + rows - 1;
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
         // The row that moves on with an exchange stays the first of the
         // next pair, its key already found.
-        RowPlace first = order[0];
-        for (RowPlace* place = order; place < last; ++place) {
-            const RowPlace second = place[1];
-            if (puts_out_of_order(DIRECTION, compare(key_at(keys, first), key_at(keys, second)))) {
+        RowNumber first = row_order[0];
+        const char(*first_key)[CELL_SIZE] = keys + first;
+        for (RowNumber* place = row_order; place < last; ++place) {
+            const RowNumber second = place[1];
+            const char(*const second_key)[CELL_SIZE] = keys + second;
+            if (puts_out_of_order(DIRECTION, compare(*first_key, *second_key))) {
                 place[0] = second;
                 place[1] = first;
                 exchanged = true;
             } else {
                 first = second;
+                first_key = second_key;
             }
         }
     }
-    apply_row_order(table, rows, order);
+    apply_row_order(table, rows);
 }
 
 // A row of one cell is exchanged in fewer instructions than its number is
