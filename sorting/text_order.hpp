@@ -16,7 +16,7 @@ namespace text_order_detail {
 // would fold bytes above 0x7F too. Bytes are taken as signed on purpose,
 // whatever the signedness of char here: 0x80 and up order before every ASCII
 // byte, as they always have in these reports.
-inline int folded(char c)
+constexpr int folded(char c)
 {
     const int value = static_cast<signed char>(c);  // NOLINT(bugprone-signed-char-misuse,cert-str34-c)
     return value >= 'A' && value <= 'Z' ? value + ('a' - 'A') : value;
@@ -41,6 +41,23 @@ inline int order_at(char a, char b)
 constexpr int HALF = 16;
 constexpr int SECOND = CELL_SIZE - HALF;
 static_assert(SECOND > 0 && SECOND <= HALF && CELL_SIZE <= 32);
+
+// Every byte's folded value, looked up where the texts differ instead of
+// worked out there: a table of 256 bytes costs nothing where the data has
+// room, which only the DOS build lacks, and that one has no SSE2.
+struct FoldedBytes {
+    signed char values[256];
+};
+
+constexpr FoldedBytes folded_bytes()
+{
+    FoldedBytes table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table.values[byte] = static_cast<signed char>(folded(static_cast<char>(byte)));
+    return table;
+}
+
+inline constexpr FoldedBytes FOLDED = folded_bytes();
 
 // The bytes of `x` and `y` that differ, or where `x` holds zero, a bit
 // each: where the bytes agree the lesser of 0xFF and `x`'s byte is that
@@ -178,7 +195,11 @@ inline int text_order(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
     if (stops == 0)
         return 0;
     const int i = std::countr_zero(stops);
-    return order_at(a[i], b[i]);
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x == 0 || y == 0)
+        return order_at(a[i], b[i]);
+    return FOLDED.values[x] - FOLDED.values[y];
 #else
     return compare_from<false>(a, b, 0);
 #endif
