@@ -154,19 +154,25 @@ template <SortDirection DIRECTION, typename Compare>
     apply_row_order(table, rows);
 }
 
-// A row of one cell is exchanged in fewer instructions than its number is
-// looked up, and its cells are in place at the end.
+// Where the machine has 64-bit words a row of one cell is exchanged in fewer
+// instructions than its number is looked up, and its cells are in place at
+// the end. With 32-bit words the exchange of a cell takes eight loads and
+// eight stores, and looking the row's number up is cheaper.
 template <SortDirection DIRECTION, typename Compare>
 void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
 {
-    if (stored_columns(table) > 1)
-        passes_ordering_rows<DIRECTION>(table, column, rows, compare);
-    else
+    if (sizeof(MachineWord) >= 8 && stored_columns(table) == 1)
         passes_of_one_column<DIRECTION>(table, rows, compare);
+    else
+        passes_ordering_rows<DIRECTION>(table, column, rows, compare);
 }
 
 template <typename Compare> void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
 {
+    // The passes point at the last pair of rows, which a table of fewer
+    // rows has not.
+    if (rows < 2)
+        return;
     if (table.direction == SortDirection::increasing)
         bubble_passes<SortDirection::increasing>(table, column, rows, compare);
     else
