@@ -108,16 +108,17 @@ inline MachineWord zero_lanes(MachineWord word)
 }
 
 // The bit 0x20 in every lane of `word` that holds a letter of either case,
-// which is all that such a lane may differ in from an equal one: a lane
-// below 0x80 gets its top bit from adding 0x1F when it is 'a' or above once
-// that bit is set, and from adding 0x05 when it is above 'z'.
+// which is all that such a lane may differ in from an equal one. With the
+// bits 0x80 and 0x20 set every lane is 0xA0 or more, so taking 0x61 or 0x7B
+// from each borrows from no other: the first sets the top bit of the lanes
+// from 'a' | 0x80 up, the second of those past 'z' | 0x80, and the lanes of
+// `word` from 0x80 up, which hold no letter, are left out.
 inline MachineWord letter_case_bits(MachineWord word)
 {
-    const MachineWord lower = word | (LANES * 0x20);
-    const MachineWord low = lower & LOW_BITS;
-    const MachineWord from_a = low + LANES * (0x80 - 'a');
-    const MachineWord past_z = low + LANES * (0x80 - 'z' - 1);
-    return (from_a & ~past_z & ~lower & TOPS) >> 2;
+    const MachineWord raised = word | (LANES * 0xA0);
+    const MachineWord from_a = raised - LANES * 'a';
+    const MachineWord past_z = raised - LANES * ('z' + 1);
+    return (from_a & ~(past_z | word) & TOPS) >> 2;
 }
 
 // The place, 0 to WORD - 1 in the text, of the first lane of `marks` that
@@ -130,33 +131,47 @@ inline int first_lane(MachineWord marks)
         return std::countr_zero(marks) / 8;
 }
 
-// Compares the cells from byte `at` on, which begins a word, a word at a
-// time, the last one ending at the end of the cells, where the one before it
-// has already covered the bytes it repeats: nothing outside the cells is
-// read. The first lane where the words differ, or where `a` ends, is where a
-// byte-at-a-time loop would stop, and the answer is its answer there;
-// nothing after that lane counts, so the bytes after either text's end
-// never do. Cells without a terminator that agree in every byte are equal.
+// The words of a cell: the last one ends at the end of the cell, where the
+// one before it has already covered the bytes it repeats, so nothing outside
+// the cells is read.
+constexpr int WORDS = (CELL_SIZE + WORD - 1) / WORD;
+constexpr int LAST = CELL_SIZE - WORD;
+static_assert(LAST > 0);
+
+constexpr int word_start(int word) { return word * WORD < LAST ? word * WORD : LAST; }
+
+// Compares the cells from their word `first` on, a word at a time. The first
+// lane where the words differ, or where `a` ends, is where a byte-at-a-time
+// loop would stop, and the answer is its answer there; nothing after that
+// lane counts, so the bytes after either text's end never do. Cells without a
+// terminator that agree in every byte are equal.
 //
 // Compared as they are, words differ in the case of a letter too. Where
 // that is all, the comparison goes on from that word taking lanes that
 // differ only in the case of a letter as equal, which costs more and is
 // needed less: most neighbouring keys share their case where they share a
 // beginning.
-template <bool FOLDED> int compare_from(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int at);
+//
+// The words are unrolled, each at its own fixed place: a loop's count and
+// test of the end cost a fifth of the plain comparison of a word.
+template <bool FOLDED>
+[[gnu::always_inline]] inline int compare_from(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int first);
 
 // Kept out of line, so that the plain comparison needs no more registers
 // than its own few: on the 386 more would spill in every word.
-[[gnu::noinline]] inline int compare_folded(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int at)
+[[gnu::noinline]] inline int compare_folded(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int first)
 {
-    return compare_from<true>(a, b, at);
+    return compare_from<true>(a, b, first);
 }
 
-template <bool FOLDED> int compare_from(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int at)
+template <bool FOLDED>
+[[gnu::always_inline]] inline int compare_from(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int first)
 {
-    constexpr int LAST = CELL_SIZE - WORD;
-    static_assert(LAST > 0);
-    for (;; at = at + WORD < LAST ? at + WORD : LAST) {
+#pragma GCC unroll 8
+    for (int word = 0; word < WORDS; ++word) {
+        if (word < first)
+            continue;
+        const int at = word_start(word);
         const auto x = load_word<MachineWord>(a + at);
         const auto y = load_word<MachineWord>(b + at);
         MachineWord differences = x ^ y;
@@ -168,11 +183,10 @@ template <bool FOLDED> int compare_from(const char (&a)[CELL_SIZE], const char (
             const int order = order_at(a[i], b[i]);
             if (FOLDED || order != 0 || a[i] == '\0')
                 return order;
-            return compare_folded(a, b, at);
+            return compare_folded(a, b, word);
         }
-        if (at == LAST)
-            return 0;
     }
+    return 0;
 }
 
 #endif
