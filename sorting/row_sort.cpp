@@ -192,10 +192,25 @@ void sort_table(ColumnTable& table)
         kind == ColumnKind::alphabetic ? "alphabetic" : "numeric", table.sort_column);
 
     const int rows = table.row_count < MAX_ROWS ? table.row_count : MAX_ROWS;
-    if (kind == ColumnKind::alphabetic)
-        bubble_passes(
-            table, column, rows, [](const char(&x)[CELL_SIZE], const char(&y)[CELL_SIZE]) { return text_order(x, y); });
-    else
+    if (kind == ColumnKind::alphabetic) {
+        // Keys that first differ in the case of a letter are told apart only
+        // by folding every byte, which costs more than comparing the bytes
+        // as they are and is seldom needed. Once a comparison meets such
+        // keys, every comparison after it folds from the start: a table
+        // whose keys differ in case throughout then pays for no comparison
+        // twice. Either way each comparison gives compare_text's answer.
+        bool folding = false;
+        bubble_passes(table, column, rows, [&folding](const char(&x)[CELL_SIZE], const char(&y)[CELL_SIZE]) {
+            if (!folding) {
+                const int order = unfolded_text_order(x, y);
+                if (order != CASE_FIRST)
+                    return order;
+                folding = true;
+            }
+            return folded_text_order(x, y);
+        });
+    } else {
         bubble_passes(table, column, rows,
             [](const char(&x)[CELL_SIZE], const char(&y)[CELL_SIZE]) { return compare_numbers(x, y); });
+    }
 }

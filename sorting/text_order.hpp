@@ -2,6 +2,7 @@
 // The alphabetic comparison, inline, so that the passes of the sort compare
 // without a call: compare_text's contract holds for text_order.
 #include <bit>
+#include <climits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,6 +10,11 @@
 
 #include "table/cell_words.hpp"
 #include "table/column_table.hpp"
+
+// What the comparison of the bytes as they are answers where the first
+// bytes that differ are one letter in its two cases: only a comparison that
+// folds every byte can tell the order then.
+inline constexpr int CASE_FIRST = INT_MIN;
 
 namespace text_order_detail {
 
@@ -140,37 +146,20 @@ static_assert(LAST > 0);
 
 constexpr int word_start(int word) { return word * WORD < LAST ? word * WORD : LAST; }
 
-// Compares the cells from their word `first` on, a word at a time. The first
-// lane where the words differ, or where `a` ends, is where a byte-at-a-time
-// loop would stop, and the answer is its answer there; nothing after that
-// lane counts, so the bytes after either text's end never do. Cells without a
-// terminator that agree in every byte are equal.
-//
-// Compared as they are, words differ in the case of a letter too. Where
-// that is all, the comparison goes on from that word taking lanes that
-// differ only in the case of a letter as equal, which costs more and is
-// needed less: most neighbouring keys share their case where they share a
-// beginning.
+// Compares the cells a word at a time. The first lane where the words
+// differ, or where `a` ends, is where a byte-at-a-time loop would stop, and
+// the answer is its answer there; nothing after that lane counts, so the
+// bytes after either text's end never do. Cells without a terminator that
+// agree in every byte are equal. Unless FOLDED, lanes that differ only in
+// the case of a letter stop the comparison too, with CASE_FIRST.
 //
 // The words are unrolled, each at its own fixed place: a loop's count and
 // test of the end cost a fifth of the plain comparison of a word.
 template <bool FOLDED>
-[[gnu::always_inline]] inline int compare_from(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int first);
-
-// Kept out of line, so that the plain comparison needs no more registers
-// than its own few: on the 386 more would spill in every word.
-[[gnu::noinline]] inline int compare_folded(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int first)
-{
-    return compare_from<true>(a, b, first);
-}
-
-template <bool FOLDED>
-[[gnu::always_inline]] inline int compare_from(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int first)
+[[gnu::always_inline]] inline int compare_words(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
 {
 #pragma GCC unroll 8
     for (int word = 0; word < WORDS; ++word) {
-        if (word < first)
-            continue;
         const int at = word_start(word);
         const auto x = load_word<MachineWord>(a + at);
         const auto y = load_word<MachineWord>(b + at);
@@ -181,20 +170,26 @@ template <bool FOLDED>
         if (stops != 0) {
             const int i = at + first_lane(stops);
             const int order = order_at(a[i], b[i]);
-            if (FOLDED || order != 0 || a[i] == '\0')
-                return order;
-            return compare_folded(a, b, word);
+            return FOLDED || order != 0 || a[i] == '\0' ? order : CASE_FIRST;
         }
     }
     return 0;
+}
+
+// Kept out of line, so that the plain comparison needs no more registers
+// than its own few: on the 386 more would spill in every word.
+[[gnu::noinline]] inline int compare_folded(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
+{
+    return compare_words<true>(a, b);
 }
 
 #endif
 
 }  // namespace text_order_detail
 
-// What compare_text answers for `a` and `b`.
-inline int text_order(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
+// What compare_text answers for `a` and `b`, or CASE_FIRST where they
+// first differ in the case of a letter; cheaper than folded_text_order.
+inline int unfolded_text_order(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
 {
     using namespace text_order_detail;
 #if defined(__SSE2__)
@@ -202,9 +197,30 @@ inline int text_order(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
     const __m128i y_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
     const __m128i x_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + SECOND));
     const __m128i y_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + SECOND));
-    // Folding every time costs a few instructions more than comparing the
-    // bytes as they are, and a comparison that meets a difference of case
-    // first then needs no second look.
+    const unsigned stops = stops_in(x_first, y_first) | stops_in(x_second, y_second) << SECOND;
+    if (stops == 0)
+        return 0;
+    const int i = std::countr_zero(stops);
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x == 0 || y == 0)
+        return order_at(a[i], b[i]);
+    const int order = FOLDED.values[x] - FOLDED.values[y];
+    return order != 0 ? order : CASE_FIRST;
+#else
+    return compare_words<false>(a, b);
+#endif
+}
+
+// What compare_text answers for `a` and `b`, folding every byte.
+inline int folded_text_order(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
+{
+    using namespace text_order_detail;
+#if defined(__SSE2__)
+    const __m128i x_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i x_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + SECOND));
+    const __m128i y_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + SECOND));
     const unsigned stops = folded_stops_in(x_first, y_first) | folded_stops_in(x_second, y_second) << SECOND;
     if (stops == 0)
         return 0;
@@ -215,6 +231,15 @@ inline int text_order(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
         return order_at(a[i], b[i]);
     return FOLDED.values[x] - FOLDED.values[y];
 #else
-    return compare_from<false>(a, b, 0);
+    return compare_folded(a, b);
 #endif
+}
+
+// What compare_text answers for `a` and `b`. Most neighbouring keys share
+// their case where they share a beginning, so the bytes are compared as
+// they are first.
+inline int text_order(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
+{
+    const int order = unfolded_text_order(a, b);
+    return order != CASE_FIRST ? order : folded_text_order(a, b);
 }
