@@ -81,9 +81,10 @@ namespace {
 // comparison before it. Comparisons read the keys through the order, so each
 // pass compares and exchanges the same rows as one that moved the cells.
 //
-// The order is static, a byte a row: the DOS build's stack has too little
-// room left above the deepest comparison for it, and its data segment just
-// enough, which the link checks.
+// The order is static, a byte a row: on the stack of the passes it would
+// add to the deepest use of the DOS build's stack, a numeric comparison
+// within them, which has too little room left for it; the data segment has
+// just enough, which the link checks.
 using RowNumber = std::uint8_t;
 static_assert(MAX_ROWS - 1 <= UINT8_MAX);
 RowNumber row_order[MAX_ROWS];

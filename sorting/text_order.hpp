@@ -1,6 +1,6 @@
 #pragma once
 // The alphabetic comparison, inline, so that the passes of the sort compare
-// without a call: compare_text's contract holds for text_order.
+// without a call. Each order below answers as compare_text does.
 #include <bit>
 #include <climits>
 
@@ -63,7 +63,7 @@ constexpr FoldedBytes folded_bytes()
     return table;
 }
 
-inline constexpr FoldedBytes FOLDED = folded_bytes();
+inline constexpr FoldedBytes FOLDED_BYTES = folded_bytes();
 
 // The bytes of `x` and `y` that differ, or where `x` holds zero, a bit
 // each: where the bytes agree the lesser of 0xFF and `x`'s byte is that
@@ -87,6 +87,27 @@ inline unsigned folded_stops_in(__m128i x, __m128i y)
     const __m128i letters = _mm_cmpgt_epi8(shifted, _mm_set1_epi8(0x7F - 'z' + 'a' - 1));
     const __m128i fold = _mm_and_si128(letters, case_bit);
     return stops_in(_mm_or_si128(x, fold), _mm_or_si128(y, fold));
+}
+
+// Compares the cells' two halves at once. Unless FOLDED, bytes that differ
+// only in the case of a letter stop the comparison too, with CASE_FIRST.
+template <bool FOLDED> int compare_halves(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
+{
+    const __m128i x_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i x_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + SECOND));
+    const __m128i y_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + SECOND));
+    const unsigned stops = FOLDED ? folded_stops_in(x_first, y_first) | folded_stops_in(x_second, y_second) << SECOND
+                                  : stops_in(x_first, y_first) | stops_in(x_second, y_second) << SECOND;
+    if (stops == 0)
+        return 0;
+    const int i = std::countr_zero(stops);
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x == 0 || y == 0)
+        return order_at(a[i], b[i]);
+    const int order = FOLDED_BYTES.values[x] - FOLDED_BYTES.values[y];
+    return FOLDED || order != 0 ? order : CASE_FIRST;
 }
 
 #else
@@ -191,47 +212,20 @@ template <bool FOLDED>
 // first differ in the case of a letter; cheaper than folded_text_order.
 inline int unfolded_text_order(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
 {
-    using namespace text_order_detail;
 #if defined(__SSE2__)
-    const __m128i x_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i y_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    const __m128i x_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + SECOND));
-    const __m128i y_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + SECOND));
-    const unsigned stops = stops_in(x_first, y_first) | stops_in(x_second, y_second) << SECOND;
-    if (stops == 0)
-        return 0;
-    const int i = std::countr_zero(stops);
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x == 0 || y == 0)
-        return order_at(a[i], b[i]);
-    const int order = FOLDED.values[x] - FOLDED.values[y];
-    return order != 0 ? order : CASE_FIRST;
+    return text_order_detail::compare_halves<false>(a, b);
 #else
-    return compare_words<false>(a, b);
+    return text_order_detail::compare_words<false>(a, b);
 #endif
 }
 
 // What compare_text answers for `a` and `b`, folding every byte.
 inline int folded_text_order(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
 {
-    using namespace text_order_detail;
 #if defined(__SSE2__)
-    const __m128i x_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i y_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    const __m128i x_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + SECOND));
-    const __m128i y_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + SECOND));
-    const unsigned stops = folded_stops_in(x_first, y_first) | folded_stops_in(x_second, y_second) << SECOND;
-    if (stops == 0)
-        return 0;
-    const int i = std::countr_zero(stops);
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x == 0 || y == 0)
-        return order_at(a[i], b[i]);
-    return FOLDED.values[x] - FOLDED.values[y];
+    return text_order_detail::compare_halves<true>(a, b);
 #else
-    return compare_folded(a, b);
+    return text_order_detail::compare_folded(a, b);
 #endif
 }
 
