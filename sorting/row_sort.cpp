@@ -18,13 +18,6 @@ bool puts_out_of_order(SortDirection direction, int order)
 
 }  // namespace
 
-// Numeric keys are read from the texts at every comparison: the cells stay
-// the only state.
-bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
-{
-    return puts_out_of_order(direction, kind == ColumnKind::alphabetic ? text_order(x, y) : compare_numbers(x, y));
-}
-
 // Exchanges the `Piece`s at `x` and `y`.
 template <typename Piece> void swap_piece(char* x, char* y)
 {
