@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "sorting/text_order.hpp"
 #include "table/cell_words.hpp"
 #include "table/numeric.hpp"
 
@@ -16,13 +17,6 @@ bool puts_out_of_order(SortDirection direction, int order)
 }
 
 }  // namespace
-
-// Numeric keys are read from the texts at every comparison: the cells stay
-// the only state.
-bool keys_out_of_order(ColumnKind kind, SortDirection direction, const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
-{
-    return puts_out_of_order(direction, kind == ColumnKind::alphabetic ? compare_text(x, y) : compare_numbers(x, y));
-}
 
 // Exchanges the `Piece`s at `x` and `y`.
 template <typename Piece> void swap_piece(char* x, char* y)
@@ -74,86 +68,76 @@ void swap_rows(ColumnTable& table, int i, int j)
 
 namespace {
 
-#if __STDC_HOSTED__
-
 // Where each row of the sorted table comes from. The passes exchange these
 // numbers instead of the rows' cells, and the cells move once, at the end:
 // on a wide table an exchange of every column's cells cost more than the
 // comparison before it. Comparisons read the keys through the order, so each
 // pass compares and exchanges the same rows as one that moved the cells.
-// The DOS build has no room for the order: its data segment is full, and
-// the deepest use of its stack lies below the passes, in a comparison.
+//
+// The order is static, a byte a row: on the stack of the passes it would
+// add to the deepest use of the DOS build's stack, a numeric comparison
+// within them, which has too little room left for it; the data segment has
+// just enough, which the link checks.
 using RowNumber = std::uint8_t;
 static_assert(MAX_ROWS - 1 <= UINT8_MAX);
 RowNumber row_order[MAX_ROWS];
 
-// One row's cells, the first of a cycle of rows being moved.
-char held_row[MAX_COLUMNS][CELL_SIZE];
-
-// Moves the rows of `table` to the places that row_order gives them,
-// following each cycle of the order with one row held, and leaves the order
-// as it started.
+// Moves the rows of `table` to the places that row_order gives them. Along
+// each cycle of the order, exchanging the row at `to` with the one that
+// belongs there leaves the row that started the cycle at the next place of
+// it, so no row is held aside: the DOS build has no room in its data for
+// one.
 void apply_row_order(ColumnTable& table, int rows)
 {
-    const int columns = stored_columns(table);
     for (int start = 0; start < rows; ++start) {
-        if (row_order[start] == start)
-            continue;
-        for (int column = 0; column < columns; ++column)
-            __builtin_memcpy(held_row[column], table.cells[column][start], CELL_SIZE);
         int to = start;
         for (int from = row_order[to]; from != start; from = row_order[to]) {
-            for (int column = 0; column < columns; ++column)
-                __builtin_memcpy(table.cells[column][to], table.cells[column][from], CELL_SIZE);
+            swap_rows(table, to, from);
             row_order[to] = static_cast<RowNumber>(to);
             to = from;
         }
-        for (int column = 0; column < columns; ++column)
-            __builtin_memcpy(table.cells[column][to], held_row[column], CELL_SIZE);
         row_order[to] = static_cast<RowNumber>(to);
     }
 }
-
-#endif
 
 // One loop for each kind of column and direction, so that no comparison
 // asks which kind or direction it is. Passes are not shortened: at most 200
 // rows, and each pass runs over the whole table until one exchanges nothing.
 template <SortDirection DIRECTION, typename Compare>
-void passes_moving_cells(ColumnTable& table, int column, int rows, Compare compare)
+[[gnu::noinline]] void passes_of_one_column(ColumnTable& table, int rows, Compare compare)
 {
-    const auto& keys = table.cells[column];
+    char(*const first)[CELL_SIZE] = table.cells[0];
+    char(*const last)[CELL_SIZE] = first + rows - 1;
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
-        for (int i = 0; i + 1 < rows; ++i) {
-            if (puts_out_of_order(DIRECTION, compare(keys[i], keys[i + 1]))) {
-                swap_rows(table, i, i + 1);
+        for (char(*key)[CELL_SIZE] = first; key < last; ++key) {
+            if (puts_out_of_order(DIRECTION, compare(key[0], key[1]))) {
+                swap_cells(key[0], key[1]);
                 exchanged = true;
             }
         }
     }
 }
 
-#if __STDC_HOSTED__
-
 template <SortDirection DIRECTION, typename Compare>
-void passes_ordering_rows(ColumnTable& table, int column, int rows, Compare compare)
+[[gnu::noinline]] void passes_ordering_rows(ColumnTable& table, int column, int rows, Compare compare)
 {
-    const auto& keys = table.cells[column];
+    const char(*const keys)[CELL_SIZE] = table.cells[column];
     for (int row = 0; row < rows; ++row)
         row_order[row] = static_cast<RowNumber>(row);
+    RowNumber* const last = row_order + rows - 1;
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
         // The row that moves on with an exchange stays the first of the
         // next pair, its key already found.
         RowNumber first = row_order[0];
-        const char(*first_key)[CELL_SIZE] = &keys[first];
-        for (int i = 0; i + 1 < rows; ++i) {
-            const RowNumber second = row_order[i + 1];
-            const char(*second_key)[CELL_SIZE] = &keys[second];
+        const char(*first_key)[CELL_SIZE] = keys + first;
+        for (RowNumber* place = row_order; place < last; ++place) {
+            const RowNumber second = place[1];
+            const char(*const second_key)[CELL_SIZE] = keys + second;
             if (puts_out_of_order(DIRECTION, compare(*first_key, *second_key))) {
-                row_order[i] = second;
-                row_order[i + 1] = first;
+                place[0] = second;
+                place[1] = first;
                 exchanged = true;
             } else {
                 first = second;
@@ -164,24 +148,25 @@ void passes_ordering_rows(ColumnTable& table, int column, int rows, Compare comp
     apply_row_order(table, rows);
 }
 
-#endif
-
-// A row of one cell is exchanged in fewer instructions than its number is
-// looked up, and its cells are in place at the end.
+// Where the machine has 64-bit words a row of one cell is exchanged in fewer
+// instructions than its number is looked up, and its cells are in place at
+// the end. With 32-bit words the exchange of a cell takes eight loads and
+// eight stores, and looking the row's number up is cheaper.
 template <SortDirection DIRECTION, typename Compare>
 void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
 {
-#if __STDC_HOSTED__
-    if (stored_columns(table) > 1) {
+    if (sizeof(MachineWord) >= 8 && stored_columns(table) == 1)
+        passes_of_one_column<DIRECTION>(table, rows, compare);
+    else
         passes_ordering_rows<DIRECTION>(table, column, rows, compare);
-        return;
-    }
-#endif
-    passes_moving_cells<DIRECTION>(table, column, rows, compare);
 }
 
 template <typename Compare> void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
 {
+    // The passes point at the last pair of rows, which a table of fewer
+    // rows has not.
+    if (rows < 2)
+        return;
     if (table.direction == SortDirection::increasing)
         bubble_passes<SortDirection::increasing>(table, column, rows, compare);
     else
@@ -201,8 +186,25 @@ void sort_table(ColumnTable& table)
         kind == ColumnKind::alphabetic ? "alphabetic" : "numeric", table.sort_column);
 
     const int rows = table.row_count < MAX_ROWS ? table.row_count : MAX_ROWS;
-    if (kind == ColumnKind::alphabetic)
-        bubble_passes(table, column, rows, compare_text);
-    else
-        bubble_passes(table, column, rows, compare_numbers);
+    if (kind == ColumnKind::alphabetic) {
+        // Keys that first differ in the case of a letter are told apart only
+        // by folding every byte, which costs more than comparing the bytes
+        // as they are and is seldom needed. Once a comparison meets such
+        // keys, every comparison after it folds from the start: a table
+        // whose keys differ in case throughout then pays for no comparison
+        // twice. Either way each comparison gives compare_text's answer.
+        bool folding = false;
+        bubble_passes(table, column, rows, [&folding](const char(&x)[CELL_SIZE], const char(&y)[CELL_SIZE]) {
+            if (!folding) {
+                const int order = unfolded_text_order(x, y);
+                if (order != CASE_FIRST)
+                    return order;
+                folding = true;
+            }
+            return folded_text_order(x, y);
+        });
+    } else {
+        bubble_passes(table, column, rows,
+            [](const char(&x)[CELL_SIZE], const char(&y)[CELL_SIZE]) { return compare_numbers(x, y); });
+    }
 }

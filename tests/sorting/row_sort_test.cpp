@@ -89,8 +89,14 @@ TEST(SortTable, OrdersAndAnnounces)
     }
 }
 
+// A row's tag in a column other than its key's, so that a row torn apart or
+// a cell moved that the sort must leave alone shows.
+std::string tag_of(int row, int column) { return std::to_string(row) + "/" + std::to_string(column); }
+
 // Many random tables, small enough key sets for many ties, against
 // std::stable_sort on the same order: same rows, same order, rows whole.
+// One column, two, and every column with the key in any of them, as the
+// sort moves the rows of each differently.
 TEST(SortTable, MatchesAStableSortOnRandomTables)
 {
     const char* const words[] = {"a", "A", "b", "B", "ab", "Ab", "_", "", "\xE9", "zz", "Zz", "10", "9", "-1", "x",
@@ -103,6 +109,8 @@ TEST(SortTable, MatchesAStableSortOnRandomTables)
             keys.emplace_back(words[random() % std::size(words)]);
         const auto kind = random() % 2 ? ColumnKind::alphabetic : ColumnKind::numeric;
         const auto direction = random() % 2 ? SortDirection::increasing : SortDirection::decreasing;
+        const int columns = round % 3 == 0 ? 1 : round % 3 == 1 ? 2 : MAX_COLUMNS;
+        const int key_column = columns == MAX_COLUMNS ? static_cast<int>(random() % MAX_COLUMNS) : 0;
 
         std::vector<int> order(keys.size());
         for (std::size_t i = 0; i < order.size(); ++i)
@@ -119,12 +127,26 @@ TEST(SortTable, MatchesAStableSortOnRandomTables)
         };
         std::stable_sort(order.begin(), order.end(), before);
 
-        auto table = table_of(keys, kind, direction);
+        auto table = std::make_unique<ColumnTable>();
+        table->column_count = static_cast<std::int16_t>(columns);
+        table->sort_column = static_cast<std::int16_t>(key_column + 1);
+        table->kinds[key_column] = kind;
+        table->direction = direction;
+        table->row_count = static_cast<std::int16_t>(rows);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < MAX_COLUMNS; ++column) {
+                const std::string cell = column == key_column ? keys[row] : tag_of(row, column);
+                std::strcpy(table->cells[column][row], cell.c_str());
+            }
+        }
         sorted_with_announcement(*table);
         for (int row = 0; row < rows; ++row) {
-            ASSERT_EQ(std::string(table->cells[1][row]), std::to_string(order[row]))
-                << "round " << round << " row " << row;
-            ASSERT_EQ(std::string(table->cells[0][row]), keys[order[row]]) << "round " << round << " row " << row;
+            for (int column = 0; column < MAX_COLUMNS; ++column) {
+                const int from = column < columns ? order[row] : row;
+                const std::string cell = column == key_column ? keys[from] : tag_of(from, column);
+                ASSERT_EQ(std::string(table->cells[column][row]), cell)
+                    << "round " << round << " row " << row << " column " << column;
+            }
         }
     }
 }
