@@ -45,16 +45,16 @@ constexpr int UNDECIDED = 2;
 // The digits as one number that orders as n does: the first in the top byte.
 std::uint64_t in_order(std::uint64_t digits) { return __builtin_bswap64(digits); }
 
-// Whether `b` writes nA + 1 for the n that `a` writes: a's trailing nines
-// turn to zeros and the digit before them grows by one.
-[[gnu::always_inline]] inline bool is_next(std::uint64_t a, std::uint64_t b)
+// Whether `gap`, not zero, the difference of two numbers' first eight digits
+// written one a byte with the first in the top byte (as digit values or as
+// characters alike), may be that of nA and nA + 1: the last digit grows by
+// one, or nines turn to zeros and the digit before them grows, which makes
+// the gap the low bytes of 0xF6...F6F7 up to its highest byte set. A few
+// other gaps say yes too, which only sends their pairs to the conversion.
+[[gnu::always_inline]] inline bool may_be_next(std::uint64_t gap)
 {
-    const std::uint64_t nines = a ^ ALL_NINES;
-    if (nines == 0)
-        return false;
-    const int kept = WORD - leading_zero_bits(nines) / 8;
-    const std::uint64_t before_nines = kept == WORD ? a : a & low_bytes(kept);
-    return b == before_nines + (std::uint64_t{1} << (8 * (kept - 1)));
+    constexpr std::uint64_t NEXT_GAPS = 0xF6F6F6F6F6F6F6F7U;
+    return gap == (NEXT_GAPS & (~std::uint64_t{0} >> leading_zero_bits(gap)));
 }
 
 // Whether a positive scan of lower order than `b` may still round to b's
@@ -73,13 +73,10 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
         return may_reach(b, a) ? UNDECIDED : 1;
     const std::uint64_t na = in_order(a.digits);
     const std::uint64_t nb = in_order(b.digits);
-    // A next number differs from its predecessor by less than one in the
-    // first digit, whose byte is the top one.
-    constexpr std::uint64_t FIRST_DIGIT = std::uint64_t{1} << 56;
     if (na < nb)
-        return a.dropped && nb - na < FIRST_DIGIT && is_next(a.digits, b.digits) ? UNDECIDED : -1;
+        return a.dropped && may_be_next(nb - na) ? UNDECIDED : -1;
     if (na > nb)
-        return b.dropped && na - nb < FIRST_DIGIT && is_next(b.digits, a.digits) ? UNDECIDED : 1;
+        return b.dropped && may_be_next(na - nb) ? UNDECIDED : 1;
     return !a.dropped && !b.dropped ? 0 : UNDECIDED;
 }
 
@@ -144,11 +141,196 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
         return scan_plain_apart(text, scan);
 }
 
-}  // namespace
-
-int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+// The first eight bytes at `p` as one number that orders as the digits they
+// write: the first byte in the top one.
+[[gnu::always_inline]] inline std::uint64_t in_order_at(const char* p)
 {
-    // Most keys are read in place, and most pairs are settled by that.
+    const auto word = load_word<std::uint64_t>(p);
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(word);
+    else
+        return word;
+}
+
+// Where the first byte from `from` on that is no digit stands in the cell
+// `text`, or CELL_SIZE when there is none: four bytes at a time, as
+// non_digits tells them apart, then one at a time at the cell's end.
+[[gnu::always_inline]] inline int digits_end(const char* text, int from)
+{
+    int at = from;
+    for (; at <= CELL_SIZE - 4; at += 4) {
+        auto values = load_word<std::uint32_t>(text + at);
+        if constexpr (std::endian::native == std::endian::big)
+            values = __builtin_bswap32(values);
+        values ^= static_cast<std::uint32_t>(ZEROS);
+        const std::uint32_t others = ((values + 0x76767676U) | values) & 0x80808080U;
+        if (others != 0)
+            return at + __builtin_ctz(others) / 8;
+    }
+    while (at < CELL_SIZE && is_digit(text[at]))
+        ++at;
+    return at;
+}
+
+// A number of the two shapes that long keys most often have, read where it
+// stands: its first eight digits as in_order_at gives them (the point taken
+// out), and its order m as a scan gives it, the value below 10^m and at
+// least 10^(m - 1).
+struct InPlace {
+    std::uint64_t head;
+    int order;
+    bool negative;
+    // Where its digits start, the bytes of its cell that are no digits as
+    // non_digit_bits gives them, and whether it was written with a point
+    // after the first digit and an exponent.
+    int first;
+    std::uint32_t others;
+    bool scientific;
+};
+
+// Reads the number of the cell `text` when it has one of those shapes: a
+// sign or none, a digit from 1 to 9, then either seven digits or more, at
+// most a point and digits, and no exponent; or a point, seven digits or
+// more and an exponent of a letter, a sign and two digits. Nothing outside
+// the cell is read. Returns false for any other text.
+[[gnu::always_inline]] inline bool read_in_place(const char* text, InPlace& number)
+{
+    static_assert(1 + 2 + KEPT_DIGITS <= CELL_SIZE);
+    const char sign = text[0];
+    const int first = sign == '-' || sign == '+' ? 1 : 0;
+    if (text[first] < '1' || text[first] > '9')
+        return false;
+    if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
+        // Where words have 32 bits, the scans read the scientific shape in
+        // fewer steps, and the ends of a plain number are found a word at a
+        // time, which costs less than the bits of a whole cell.
+        if (text[first + 1] == '.')
+            return false;
+        int end = digits_end(text, first + 1);
+        number.order = end - first;
+        if (number.order < KEPT_DIGITS)
+            return false;
+        if (end < CELL_SIZE && text[end] == '.')
+            end = digits_end(text, end + 1);
+        if (end >= CELL_SIZE)
+            return false;
+        const char letter = static_cast<char>(text[end] | 0x20);
+        if (letter == 'e' || letter == 'd')
+            return false;
+        number.head = in_order_at(text + first);
+        number.negative = sign == '-';
+        return true;
+    }
+    // The bits past the cell's end are set, so no count meets a zero word;
+    // a sign is no digit, so clearing its bit leaves the digits after it.
+    const std::uint32_t others = non_digit_bits(text);
+    if (text[first + 1] == '.') {
+        // The exponent's letter and sign, then two digits and no third.
+        const int end = __builtin_ctz(others >> (first + 2)) + first + 2;
+        if (end < first + 2 + KEPT_DIGITS - 1 || end > CELL_SIZE - 4)
+            return false;
+        auto exponent_head = load_word<std::uint16_t>(text + end);
+        if constexpr (std::endian::native == std::endian::big)
+            exponent_head = __builtin_bswap16(exponent_head);
+        // As in short_exponent_at: E, e, D and d are D without the bits
+        // 0x20 and 0x01, and + and - differ in the bit 0x200 of the word.
+        constexpr unsigned E_PLUS = ('+' << 8) | 'D';
+        if ((((exponent_head & 0xFFDEU) - E_PLUS) & ~0x200U) != 0 || ((others >> end) & 0x1CU) != 0x10U)
+            return false;
+        const int exponent = (text[end + 2] - '0') * 10 + (text[end + 3] - '0');
+        number.order = 1 + (text[end + 1] == '-' ? -exponent : exponent);
+        number.head = (in_order_at(text + first) & ~(~std::uint64_t{0} >> 8)) | (in_order_at(text + first + 2) >> 8);
+    } else {
+        int end = __builtin_ctz(others & ~static_cast<std::uint32_t>(first));
+        number.order = end - first;
+        if (number.order < KEPT_DIGITS)
+            return false;
+        if (end < CELL_SIZE && text[end] == '.') {
+            ++end;
+            end += __builtin_ctz(others >> end);
+        }
+        if (end >= CELL_SIZE)
+            return false;
+        const char letter = static_cast<char>(text[end] | 0x20);
+        if (letter == 'e' || letter == 'd')
+            return false;
+        number.head = in_order_at(text + first);
+    }
+    number.negative = sign == '-';
+    number.first = first;
+    number.others = others;
+    number.scientific = text[first + 1] == '.';
+    return true;
+}
+
+// Reads the cell `text` as the number `like`, read from the cell `like_text`,
+// when the two differ only in digits and neither's first is a zero: every
+// other byte of the cells is the same, so is every test that read_in_place
+// made of `like_text`, and only the first digits are left to read.
+[[gnu::always_inline]] inline bool read_alike(
+    const char* text, const char* like_text, const InPlace& like, InPlace& number)
+{
+#if defined(__SSE2__)
+    if (like.scientific || non_digit_bits(text) != like.others || (differing_bits(text, like_text) & like.others) != 0
+        || text[like.first] == '0')
+        return false;
+    number = like;
+    number.head = in_order_at(text + like.first);
+    return true;
+#else
+    (void)text;
+    (void)like_text;
+    (void)like;
+    (void)number;
+    return false;
+#endif
+}
+
+// Reads the cell `text` as read_in_place does, for its comparison with the
+// number `like` read in place, or gives `number` the sign opposite to like's
+// when that alone settles the comparison. A number read in place is no zero,
+// so it is above every text that begins with a minus sign, zeros and texts
+// worth nothing included, and below every one that begins with a plus sign
+// or a digit.
+[[gnu::always_inline]] inline bool read_other(const char* text, const InPlace& like, InPlace& number)
+{
+    const char sign = text[0];
+    if (like.negative ? sign == '+' || is_digit(sign) : sign == '-') {
+        number.negative = !like.negative;
+        return true;
+    }
+    return read_in_place(text, number);
+}
+
+// The order of two numbers read in place, or UNDECIDED; both lie far inside
+// the safe range. Of two orders, the number of lower order m is below
+// 10^m - 10^(m - 8) unless its eight digits are all nines, and the other at
+// least 10^m, which settles it as for scans. Of one order, heads whose n
+// differ by 2 or more settle it as the scans' do; heads equal, or of next
+// numbers, do not.
+[[gnu::always_inline]] inline int order_in_place(const InPlace& a, const InPlace& b)
+{
+    constexpr std::uint64_t NINES = 0x3939393939393939U;
+    if (a.negative != b.negative)
+        return a.negative ? -1 : 1;
+    int order = 0;
+    if (a.order != b.order) {
+        if ((a.order < b.order ? a.head : b.head) == NINES)
+            return UNDECIDED;
+        order = a.order < b.order ? -1 : 1;
+    } else {
+        if (a.head == b.head || may_be_next(a.head < b.head ? b.head - a.head : a.head - b.head))
+            return UNDECIDED;
+        order = a.head < b.head ? -1 : 1;
+    }
+    return a.negative ? -order : order;
+}
+
+// Any other pair: most keys are read in place, and most pairs are settled by
+// that. Out of line, so that the registers it needs are not saved for the
+// pairs settled by their first digits where they stand.
+[[gnu::noinline]] int compare_scanned(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
     DecimalScan a{};
     DecimalScan b{};
     if (scan_in_place(x, a) && scan_in_place(y, b)) {
@@ -157,4 +339,19 @@ int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
             return order;
     }
     return compare_copies(x, y);
+}
+
+}  // namespace
+
+int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+    // Long keys are mostly compared by their first digits as they stand.
+    InPlace a{};
+    InPlace b{};
+    if (read_in_place(x, a) && (read_alike(y, x, a, b) || read_other(y, a, b))) {
+        const int order = order_in_place(a, b);
+        if (order != UNDECIDED)
+            return order;
+    }
+    return compare_scanned(x, y);
 }
