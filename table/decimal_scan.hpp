@@ -242,13 +242,14 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
     constexpr int LAST = CELL_SIZE - WORD;
     static_assert(LAST > 2 * WORD && LAST < 3 * WORD && CELL_SIZE < 32);
 #if defined(__SSE2__)
-    // Two 16-byte halves that overlap in the middle, a digit being a byte
-    // that is at most 9 once '0' is taken away. The bits past the cell's
-    // end are those that no digit sets.
+    // Two 16-byte halves that overlap in the middle. Adding 0x80 - '0' takes
+    // the digits to the ten lowest signed bytes, -128 to -119, and every
+    // other byte above them. The bits past the cell's end are those that no
+    // digit sets.
     const auto digits_in = [](const char* p) {
-        const __m128i from_zero
-            = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
-        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(from_zero, _mm_set1_epi8(9)), from_zero);
+        const __m128i shifted
+            = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(0x80 - '0'));
+        const __m128i digits = _mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 10));
         return static_cast<std::uint32_t>(_mm_movemask_epi8(digits));
     };
     constexpr int SECOND = CELL_SIZE - 16;

@@ -152,6 +152,9 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
         return word;
 }
 
+// The bits of a word below bit `count`.
+constexpr std::uint32_t low_bits(int count) { return (std::uint32_t{1} << count) - 1; }
+
 // Where the first byte from `from` on that is no digit stands in the cell
 // `text`, or CELL_SIZE when there is none: four bytes at a time, as
 // non_digits tells them apart, then one at a time at the cell's end.
@@ -225,9 +228,11 @@ struct InPlace {
     // a sign is no digit, so clearing its bit leaves the digits after it.
     const std::uint32_t others = non_digit_bits(text);
     if (text[first + 1] == '.') {
-        // The exponent's letter and sign, then two digits and no third.
-        const int end = __builtin_ctz(others >> (first + 2)) + first + 2;
-        if (end < first + 2 + KEPT_DIGITS - 1 || end > CELL_SIZE - 4)
+        // Seven digits after the point or more, then the exponent's letter
+        // and sign, two digits and no third.
+        const std::uint32_t after_point = others >> (first + 2);
+        const int end = __builtin_ctz(after_point) + first + 2;
+        if ((after_point & low_bits(KEPT_DIGITS - 1)) != 0 || end > CELL_SIZE - 4)
             return false;
         auto exponent_head = load_word<std::uint16_t>(text + end);
         if constexpr (std::endian::native == std::endian::big)
