@@ -307,6 +307,40 @@ struct InPlace {
     return read_in_place(text, number);
 }
 
+// The order of the first eight digits of two numbers of one order, as
+// in_order_at gives them, where their gap settles it, or UNDECIDED.
+[[gnu::always_inline]] inline int order_of_heads(std::uint64_t a, std::uint64_t b)
+{
+    if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t)) {
+        if (a == b || may_be_next(a < b ? b - a : a - b))
+            return UNDECIDED;
+        return a < b ? -1 : 1;
+    } else {
+        // Where words have 32 bits, four digits at a time. When the first
+        // four differ, the gap of all eight is 10^4 times theirs and that of
+        // the last four, so at least 2 unless the first four are next ones
+        // and the last go from 9999 to 0000.
+        const auto a_first = static_cast<std::uint32_t>(a >> 32);
+        const auto b_first = static_cast<std::uint32_t>(b >> 32);
+        const auto a_last = static_cast<std::uint32_t>(a);
+        const auto b_last = static_cast<std::uint32_t>(b);
+        const auto may_be_next_four
+            = [](std::uint32_t gap) { return gap == (0xF6F6F6F7U & (~std::uint32_t{0} >> __builtin_clz(gap))); };
+        if (a_first == b_first) {
+            if (a_last == b_last || may_be_next_four(a_last < b_last ? b_last - a_last : a_last - b_last))
+                return UNDECIDED;
+            return a_last < b_last ? -1 : 1;
+        }
+        constexpr auto NINES = static_cast<std::uint32_t>(9 * BYTES + ZEROS);
+        constexpr auto NOUGHTS = static_cast<std::uint32_t>(ZEROS);
+        const bool below = a_first < b_first;
+        if (may_be_next_four(below ? b_first - a_first : a_first - b_first)
+            && (below ? a_last == NINES && b_last == NOUGHTS : b_last == NINES && a_last == NOUGHTS))
+            return UNDECIDED;
+        return below ? -1 : 1;
+    }
+}
+
 // The order of two numbers read in place, or UNDECIDED; both lie far inside
 // the safe range. Of two orders, the number of lower order m is below
 // 10^m - 10^(m - 8) unless its eight digits are all nines, and the other at
@@ -324,9 +358,9 @@ struct InPlace {
             return UNDECIDED;
         order = a.order < b.order ? -1 : 1;
     } else {
-        if (a.head == b.head || may_be_next(a.head < b.head ? b.head - a.head : a.head - b.head))
-            return UNDECIDED;
-        order = a.head < b.head ? -1 : 1;
+        order = order_of_heads(a.head, b.head);
+        if (order == UNDECIDED)
+            return order;
     }
     return a.negative ? -order : order;
 }

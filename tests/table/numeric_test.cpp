@@ -288,6 +288,7 @@ const PairCase PAIR_CASES[] = {
     {"12399999.999999999999", "12400000", 0,
         "a long plain number rounding up to the next eight digits ordered below it"},
     {"12399999.999999999999", "12400000.000000000001", 0, "next eight digits, both with more, told apart"},
+    {"12345678.9999999999999", "12345679", 0, "eight digits with the same first four and next last four told apart"},
     {"99999999999999999.9", "100000000000000000", 0, "eight nines rounding up into the next order ordered below it"},
     {"9.9999999999999999999e+05", "1.0000000000000000000e+06", 0,
         "eight nines and an exponent rounding up into the next order ordered below it"},
