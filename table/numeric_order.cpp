@@ -191,6 +191,31 @@ struct InPlace {
     bool scientific;
 };
 
+// Reads the exponent whose letter stands at `p`, when it is a letter, a sign
+// and two digits and no third, which `two_digits` tells, as the order of a
+// number with one digit before its point.
+[[gnu::always_inline]] inline bool read_short_exponent(const char* p, bool two_digits, int& order)
+{
+    auto letter_and_sign = load_word<std::uint16_t>(p);
+    if constexpr (std::endian::native == std::endian::big)
+        letter_and_sign = __builtin_bswap16(letter_and_sign);
+    // As in short_exponent_at: E, e, D and d are D without the bits 0x20 and
+    // 0x01, and + and - differ in the bit 0x200 of the word.
+    constexpr unsigned E_PLUS = ('+' << 8) | 'D';
+    if ((((letter_and_sign & 0xFFDEU) - E_PLUS) & ~0x200U) != 0 || !two_digits)
+        return false;
+    const int exponent = (p[2] - '0') * 10 + (p[3] - '0');
+    order = 1 + (p[1] == '-' ? -exponent : exponent);
+    return true;
+}
+
+// The first eight digits of the number at `mantissa`, a digit, a point and
+// seven digits or more, as in_order_at gives them without the point.
+[[gnu::always_inline]] inline std::uint64_t scientific_head(const char* mantissa)
+{
+    return (in_order_at(mantissa) & ~(~std::uint64_t{0} >> 8)) | (in_order_at(mantissa + 2) >> 8);
+}
+
 // Reads the number of the cell `text` when it has one of those shapes: a
 // sign or none, a digit from 1 to 9, then either seven digits or more, at
 // most a point and digits, and no exponent; or a point, seven digits or
@@ -204,11 +229,19 @@ struct InPlace {
     if (text[first] < '1' || text[first] > '9')
         return false;
     if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
-        // Where words have 32 bits, the scans read the scientific shape in
-        // fewer steps, and the ends of a plain number are found a word at a
-        // time, which costs less than the bits of a whole cell.
-        if (text[first + 1] == '.')
-            return false;
+        // Where words have 32 bits, the ends of a number are found a word at
+        // a time, which costs less than the bits of a whole cell.
+        if (text[first + 1] == '.') {
+            const int end = digits_end(text, first + 2);
+            if (end < first + 2 + KEPT_DIGITS - 1 || end > CELL_SIZE - 5)
+                return false;
+            const bool two_digits = is_digit(text[end + 2]) && is_digit(text[end + 3]) && !is_digit(text[end + 4]);
+            if (!read_short_exponent(text + end, two_digits, number.order))
+                return false;
+            number.head = scientific_head(text + first);
+            number.negative = sign == '-';
+            return true;
+        }
         int end = digits_end(text, first + 1);
         number.order = end - first;
         if (number.order < KEPT_DIGITS)
@@ -232,19 +265,10 @@ struct InPlace {
         // and sign, two digits and no third.
         const std::uint32_t after_point = others >> (first + 2);
         const int end = __builtin_ctz(after_point) + first + 2;
-        if ((after_point & low_bits(KEPT_DIGITS - 1)) != 0 || end > CELL_SIZE - 4)
+        if ((after_point & low_bits(KEPT_DIGITS - 1)) != 0 || end > CELL_SIZE - 4
+            || !read_short_exponent(text + end, ((others >> end) & 0x1CU) == 0x10U, number.order))
             return false;
-        auto exponent_head = load_word<std::uint16_t>(text + end);
-        if constexpr (std::endian::native == std::endian::big)
-            exponent_head = __builtin_bswap16(exponent_head);
-        // As in short_exponent_at: E, e, D and d are D without the bits
-        // 0x20 and 0x01, and + and - differ in the bit 0x200 of the word.
-        constexpr unsigned E_PLUS = ('+' << 8) | 'D';
-        if ((((exponent_head & 0xFFDEU) - E_PLUS) & ~0x200U) != 0 || ((others >> end) & 0x1CU) != 0x10U)
-            return false;
-        const int exponent = (text[end + 2] - '0') * 10 + (text[end + 3] - '0');
-        number.order = 1 + (text[end + 1] == '-' ? -exponent : exponent);
-        number.head = (in_order_at(text + first) & ~(~std::uint64_t{0} >> 8)) | (in_order_at(text + first + 2) >> 8);
+        number.head = scientific_head(text + first);
     } else {
         int end = __builtin_ctz(others & ~static_cast<std::uint32_t>(first));
         number.order = end - first;

@@ -294,6 +294,7 @@ const PairCase PAIR_CASES[] = {
         "eight nines and an exponent rounding up into the next order ordered below it"},
     {"1.9999999999999999999e+05", "2.0000000000000000000e+05", 0, "a carry into the first digit before the point lost"},
     {"1.2345678901e+05", "1.2345678902e+05", -1, "a difference past the eighth digit beside an exponent lost"},
+    {"1.5e+05", "1.5000001e+05", -1, "a fraction shorter than seven digits read as seven"},
     {"1.23456789e+050", "9.23456789e+05", 1, "a third exponent digit after a long fraction ignored"},
     {"9.23456789E-05", "1.23456789e+05", -1, "the sign of the exponent after a long fraction ignored"},
     {"12345678e2", "1234567800", 0, "an exponent after a long plain number ignored"},
