@@ -157,8 +157,9 @@ constexpr std::uint32_t low_bits(int count) { return (std::uint32_t{1} << count)
 
 // Where the first byte from `from` on that is no digit stands in the cell
 // `text`, or CELL_SIZE when there is none: four bytes at a time, as
-// non_digits tells them apart, then one at a time at the cell's end.
-[[gnu::always_inline]] inline int digits_end(const char* text, int from)
+// non_digits tells them apart, then one at a time at the cell's end. Only
+// where words have 32 bits; elsewhere the bits of the cell cost less.
+[[maybe_unused, gnu::always_inline]] inline int digits_end(const char* text, int from)
 {
     int at = from;
     for (; at <= CELL_SIZE - 4; at += 4) {
@@ -315,22 +316,6 @@ struct InPlace {
 #endif
 }
 
-// Reads the cell `text` as read_in_place does, for its comparison with the
-// number `like` read in place, or gives `number` the sign opposite to like's
-// when that alone settles the comparison. A number read in place is no zero,
-// so it is above every text that begins with a minus sign, zeros and texts
-// worth nothing included, and below every one that begins with a plus sign
-// or a digit.
-[[gnu::always_inline]] inline bool read_other(const char* text, const InPlace& like, InPlace& number)
-{
-    const char sign = text[0];
-    if (like.negative ? sign == '+' || is_digit(sign) : sign == '-') {
-        number.negative = !like.negative;
-        return true;
-    }
-    return read_in_place(text, number);
-}
-
 // The order of the first eight digits of two numbers of one order, as
 // in_order_at gives them, where their gap settles it, or UNDECIDED.
 [[gnu::always_inline]] inline int order_of_heads(std::uint64_t a, std::uint64_t b)
@@ -365,8 +350,8 @@ struct InPlace {
     }
 }
 
-// The order of two numbers read in place, or UNDECIDED; both lie far inside
-// the safe range. Of two orders, the number of lower order m is below
+// The order of two numbers of one sign read in place, or UNDECIDED; both lie
+// far inside the safe range. Of two orders, the number of lower order m is below
 // 10^m - 10^(m - 8) unless its eight digits are all nines, and the other at
 // least 10^m, which settles it as for scans. Of one order, heads whose n
 // differ by 2 or more settle it as the scans' do; heads equal, or of next
@@ -374,8 +359,6 @@ struct InPlace {
 [[gnu::always_inline]] inline int order_in_place(const InPlace& a, const InPlace& b)
 {
     constexpr std::uint64_t NINES = 0x3939393939393939U;
-    if (a.negative != b.negative)
-        return a.negative ? -1 : 1;
     int order = 0;
     if (a.order != b.order) {
         if ((a.order < b.order ? a.head : b.head) == NINES)
@@ -410,11 +393,24 @@ int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
     // Long keys are mostly compared by their first digits as they stand.
     InPlace a{};
-    InPlace b{};
-    if (read_in_place(x, a) && (read_alike(y, x, a, b) || read_other(y, a, b))) {
-        const int order = order_in_place(a, b);
-        if (order != UNDECIDED)
-            return order;
+    if (read_in_place(x, a)) {
+        InPlace b{};
+        bool read = read_alike(y, x, a, b);
+        if (!read) {
+            // A number read in place is no zero, so it is above every text
+            // that begins with a minus sign, zeros and texts worth nothing
+            // included, and below every one that begins with a plus sign or
+            // a digit. Any other that is read in place has its sign.
+            const char sign = y[0];
+            if (a.negative ? sign == '+' || is_digit(sign) : sign == '-')
+                return a.negative ? -1 : 1;
+            read = read_in_place(y, b);
+        }
+        if (read) {
+            const int order = order_in_place(a, b);
+            if (order != UNDECIDED)
+                return order;
+        }
     }
     return compare_scanned(x, y);
 }

@@ -302,6 +302,7 @@ const PairCase PAIR_CASES[] = {
     {"92345678.5", "12345678e5", -1, "an exponent taken for a point where the texts differ only there"},
     {"012345678", "12345678", 0, "a leading zero taken as a digit of the order"},
     {"123456789", "12345678.9", 1, "numbers of two orders ordered by their digits"},
+    {"-1.2345678e+05", "9.2345678e+05", -1, "long numbers of two signs compared by their digits"},
     {"12345678", "-abc", 1, "a text worth nothing after a minus sign taken as negative"},
     {"-12345678", "+abc", -1, "a text worth nothing after a plus sign taken as positive"},
     {"-12345678", " -99999999999", 1, "a minus sign after white space taken as no sign"},
