@@ -29,7 +29,10 @@ namespace {
 // any gap of one unit or more, which is any gap at all between integers,
 // suffices. With m two or more larger for B, Blo >= 10^(mB - 1) >= 10 Ahi.
 // The digits need no converting for this: with the first digit in the top
-// byte, one word orders as its n does.
+// byte, one word orders as its n does. Long keys of the commonest shapes are
+// read where they stand, with the same n and m, their digits written as
+// characters rather than as values, which differ by the same amounts; any
+// digits past the eighth are taken as dropped, whatever they are.
 //
 // Only values between 10^-307 and 10^308 are taken: 10^-307 is above the
 // smallest normal double (2.2e-308) and 10^308 below the largest (1.8e308),
