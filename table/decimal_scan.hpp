@@ -241,23 +241,25 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
 {
     constexpr int LAST = CELL_SIZE - WORD;
     static_assert(LAST > 2 * WORD && LAST < 3 * WORD && CELL_SIZE < 32);
-    std::uint32_t bits = ~std::uint32_t{0} << CELL_SIZE;
 #if defined(__SSE2__)
-    // Two 16-byte halves that overlap in the middle, a digit being a byte
-    // that is at most 9 once '0' is taken away.
-    const auto half = [](const char* p) {
-        const __m128i from_zero
-            = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
-        const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(from_zero, _mm_set1_epi8(9)), from_zero);
-        return ~static_cast<std::uint32_t>(_mm_movemask_epi8(digits)) & 0xFFFFU;
+    // Two 16-byte halves that overlap in the middle. Adding 0x80 - '0' takes
+    // the digits to the ten lowest signed bytes, -128 to -119, and every
+    // other byte above them. The bits past the cell's end are those that no
+    // digit sets.
+    const auto digits_in = [](const char* p) {
+        const __m128i shifted
+            = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(0x80 - '0'));
+        const __m128i digits = _mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 10));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(digits));
     };
     constexpr int SECOND = CELL_SIZE - 16;
-    return bits | half(text) | (half(text + SECOND) << SECOND);
+    return ~(digits_in(text) | (digits_in(text + SECOND) << SECOND));
 #else
     // Gathers the top bit of every byte into the top byte, the first byte's
     // lowest.
     const auto gather
         = [](std::uint64_t marks) { return static_cast<std::uint32_t>(((marks >> 7) * 0x0102040810204080U) >> 56); };
+    std::uint32_t bits = ~std::uint32_t{0} << CELL_SIZE;
     bits |= gather(non_digits(word_values(text)));
     bits |= gather(non_digits(word_values(text + WORD))) << WORD;
     bits |= gather(non_digits(word_values(text + 2 * WORD))) << (2 * WORD);
@@ -265,6 +267,21 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
     return bits;
 #endif
 }
+
+#if defined(__SSE2__)
+// One bit a byte of the cells `a` and `b`, the first byte in the lowest bit,
+// set where they differ; the bits past the cells' end are clear.
+[[gnu::always_inline]] inline std::uint32_t differing_bits(const char* a, const char* b)
+{
+    const auto same_in = [](const char* p, const char* q) {
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)))));
+    };
+    constexpr int SECOND = CELL_SIZE - 16;
+    return ~(same_in(a, b) | (same_in(a + SECOND, b + SECOND) << SECOND)) & ~(~std::uint32_t{0} << CELL_SIZE);
+}
+#endif
 
 // Reads the number of the cell `text` in place when it begins with a sign or
 // none and a digit from 1 to 9, and has no exponent or one of a letter, a

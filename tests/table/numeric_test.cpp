@@ -279,6 +279,34 @@ const PairCase PAIR_CASES[] = {
     {"1234567890123456789012345e+01", "1.234567890123456789012345e25", 0,
         "the exponent at the end of a full cell of digits misread"},
     {"-1234567890123.45678901234567", "-1234567890123.45678901234568", 0, "29 characters of one double told apart"},
+    // Long plain numbers and numbers with a point after the first digit are
+    // compared by their first eight digits where they stand: pairs that
+    // those digits do not settle, and texts that only look like such numbers.
+    {"123456789012", "123456789013", -1, "a difference past the eighth digit of a long plain number lost"},
+    {"-123456789012.5", "-123456789012.4", -1, "negative long plain numbers that share eight digits not reversed"},
+    {"1234567890123456789012345678", "1234567890123456789012345679", 0, "28 digits of one double told apart"},
+    {"12399999.999999999999", "12400000", 0,
+        "a long plain number rounding up to the next eight digits ordered below it"},
+    {"12399999.999999999999", "12400000.000000000001", 0, "next eight digits, both with more, told apart"},
+    {"12345678.9999999999999", "12345679", 0, "eight digits with the same first four and next last four told apart"},
+    {"99999999999999999.9", "100000000000000000", 0, "eight nines rounding up into the next order ordered below it"},
+    {"9.9999999999999999999e+05", "1.0000000000000000000e+06", 0,
+        "eight nines and an exponent rounding up into the next order ordered below it"},
+    {"1.9999999999999999999e+05", "2.0000000000000000000e+05", 0, "a carry into the first digit before the point lost"},
+    {"1.2345678901e+05", "1.2345678902e+05", -1, "a difference past the eighth digit beside an exponent lost"},
+    {"1.5e+05", "1.5000001e+05", -1, "a fraction shorter than seven digits read as seven"},
+    {"1.23456789e+050", "9.23456789e+05", 1, "a third exponent digit after a long fraction ignored"},
+    {"9.23456789E-05", "1.23456789e+05", -1, "the sign of the exponent after a long fraction ignored"},
+    {"12345678e2", "1234567800", 0, "an exponent after a long plain number ignored"},
+    {"12345678.5d-1", "1234567.85", 0, "a D exponent after a long plain decimal ignored"},
+    {"92345678.5", "12345678e5", -1, "an exponent taken for a point where the texts differ only there"},
+    {"012345678", "12345678", 0, "a leading zero taken as a digit of the order"},
+    {"123456789", "12345678.9", 1, "numbers of two orders ordered by their digits"},
+    {"-1.2345678e+05", "9.2345678e+05", -1, "long numbers of two signs compared by their digits"},
+    {"12345678", "-abc", 1, "a text worth nothing after a minus sign taken as negative"},
+    {"-12345678", "+abc", -1, "a text worth nothing after a plus sign taken as positive"},
+    {"-12345678", " -99999999999", 1, "a minus sign after white space taken as no sign"},
+    {"12345678", " 99999999999", -1, "white space before a number taken as no number"},
 };
 
 }  // namespace
@@ -300,7 +328,7 @@ TEST(CompareNumbers, ReadsOnlyASignAndDigitsAfterAnExponentLetter)
     const struct {
         const char* mantissa;
         const char* after_pair;
-    } shapes[] = {{"1.5", "5"}, {"1", ""}};
+    } shapes[] = {{"1.5", "5"}, {"1", ""}, {"1.2345678", "5"}};
     for (const auto& shape : shapes) {
         for (int first = 0; first < 256; ++first) {
             for (int second = 0; second < 256; ++second) {
