@@ -411,7 +411,8 @@ void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, 
 {
     DataCheck check{};
     start_check(check, header, sink, context);
-    TextReader text = start_reading(stream);
+    TextReader text;
+    start_reading(text, stream);
     check.first_bytes[0] = text.first[0];
     check.first_bytes[1] = text.first[1];
     check.first_bytes_read = true;

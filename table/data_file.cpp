@@ -1,9 +1,14 @@
 #include "table/data_file.hpp"
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/code_text.hpp"
 #include "console/console.hpp"
@@ -63,21 +68,104 @@ bool store_row(ColumnTable& table, const char* line)
 
 bool is_separator(char c) { return c == ',' || c == '\t' || c == ';'; }
 
+#if __STDC_HOSTED__
+constexpr int BLOCK = sizeof TextReader::block - 16;
+#endif
+
 }  // namespace
 
-TextReader start_reading(std::FILE* file)
+namespace {
+
+#if __STDC_HOSTED__
+
+// Fills the block anew; false at the end of the file or after a failed
+// read, when the C library may well read on and succeed, which would leave
+// out what it failed to read.
+bool refill(TextReader& text)
 {
-    TextReader text{file, {EOF, EOF}, {EOF, EOF}, 0, false};
-    for (int& c : text.first) {
-        c = read_byte(file);
-        if (c == EOF)
-            break;
-        text.ahead[text.ahead_count++] = c;
-    }
-    return text;
+    text.next = 0;
+    text.filled = std::ferror(text.file) ? 0 : static_cast<int>(std::fread(text.block, 1, BLOCK, text.file));
+    return text.filled > 0;
 }
 
-namespace {
+#endif
+
+// The next byte of the file, as getc gives it.
+int take_byte(TextReader& text)
+{
+#if __STDC_HOSTED__
+    if (text.next == text.filled && !refill(text))
+        return EOF;
+    return text.block[text.next++];
+#else
+    return read_byte(text.file);
+#endif
+}
+
+// Moves the bytes that only go into the piece from the file to it, from
+// `count` on, until the piece is full or another byte comes, which it takes
+// and returns; when the piece is full, it returns its last byte.
+int take_plain_bytes(TextReader& text, char (&piece)[LINE_PIECE + 1], int& count)
+{
+#if __STDC_HOSTED__
+    // Counted in locals, which the piece's bytes cannot alias.
+    int taken = count;
+    for (;;) {
+        if (text.next == text.filled && !refill(text)) {
+            count = taken;
+            return EOF;
+        }
+        const unsigned char* const block = text.block;
+        int next = text.next;
+        const int filled = text.filled;
+#if defined(__SSE2__)
+        // Sixteen bytes a step, stored whole: what follows the stop is
+        // written over later or lies past the piece's end.
+        while (taken + 16 <= LINE_PIECE && next + 16 <= filled) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + next));
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8('\r')), bytes);
+            const __m128i end = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(END_OF_TEXT));
+            const auto stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, end)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(piece + taken), bytes);
+            if (stops != 0) {
+                const int plain = std::countr_zero(stops);
+                taken += plain;
+                next += plain;
+                break;
+            }
+            taken += 16;
+            next += 16;
+        }
+#endif
+        for (; next < filled && taken < LINE_PIECE; ++next) {
+            if (!is_plain_byte(block[next]))
+                break;
+            piece[taken++] = static_cast<char>(block[next]);
+        }
+        if (taken == LINE_PIECE) {
+            text.next = next;
+            count = taken;
+            return static_cast<unsigned char>(piece[LINE_PIECE - 1]);
+        }
+        if (next < filled) {
+            text.next = next + 1;
+            count = taken;
+            return block[next];
+        }
+        text.next = next;
+    }
+#else
+    int c = EOF;
+    std::FILE* const file = text.file;
+    do {
+        c = read_byte(file);
+        if (!is_plain_byte(c))
+            break;
+        piece[count++] = static_cast<char>(c);
+    } while (count < LINE_PIECE);
+    return c;
+#endif
+}
 
 int next_byte(TextReader& text)
 {
@@ -87,7 +175,7 @@ int next_byte(TextReader& text)
         --text.ahead_count;
         return c;
     }
-    return read_byte(text.file);
+    return take_byte(text);
 }
 
 // What a byte `c` that may end a line or the text gives the piece.
@@ -114,6 +202,27 @@ int after_byte(TextReader& text, int c)
 
 }  // namespace
 
+void start_reading(TextReader& text, std::FILE* file)
+{
+    text.file = file;
+    text.ahead_count = 0;
+    text.ended = false;
+#if __STDC_HOSTED__
+    text.next = 0;
+    text.filled = 0;
+    // What a look past the bytes read finds is never used, but it is set.
+    std::memset(text.block, 0, sizeof text.block);
+#endif
+    text.first[0] = EOF;
+    text.first[1] = EOF;
+    for (int& c : text.first) {
+        c = take_byte(text);
+        if (c == EOF)
+            break;
+        text.ahead[text.ahead_count++] = c;
+    }
+}
+
 PieceEnd read_piece(TextReader& text, char (&piece)[LINE_PIECE + 1], int& length, bool& nul)
 {
     // Counted in a local: the piece's bytes could alias `length`.
@@ -123,15 +232,8 @@ PieceEnd read_piece(TextReader& text, char (&piece)[LINE_PIECE + 1], int& length
     while (count < LINE_PIECE) {
         int c = EOF;
         if (text.ahead_count == 0 && !text.ended) {
-            // Most bytes only go into the piece.
-            std::FILE* const file = text.file;
-            do {
-                c = read_byte(file);
-                if (!is_plain_byte(c))
-                    break;
-                piece[count++] = static_cast<char>(c);
-            } while (count < LINE_PIECE);
-            if (is_plain_byte(c))
+            c = take_plain_bytes(text, piece, count);
+            if (count == LINE_PIECE)
                 break;
             c = after_byte(text, c);
         } else if (!text.ended) {
@@ -184,7 +286,8 @@ std::string_view next_field(FieldSplitter& splitter)
 
 ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watcher, void* context)
 {
-    TextReader text = start_reading(stream);
+    TextReader text;
+    start_reading(text, stream);
     HeaderState state = HeaderState::reading_count;
     // Counts kind lines; it need not go past the largest 16-bit count.
     int kind_index = 0;

@@ -53,10 +53,20 @@ struct TextReader {
     int ahead[2];
     int ahead_count;
     bool ended;
+#if __STDC_HOSTED__
+    // The hosted builds take the file from the C library a block at a
+    // time, and look at many of its bytes at once where the machine can:
+    // a call for every byte cost more than the rest of the reading. DOS
+    // has no room for the block, and one call reaches its library's buffer.
+    int next;
+    int filled;
+    // The block, and room for one look past its end.
+    unsigned char block[4096 + 16];
+#endif
 };
 
-// Starts reading `file` from where it stands, its start.
-TextReader start_reading(std::FILE* file);
+// Starts reading `file` into `text` from where it stands, its start.
+void start_reading(TextReader& text, std::FILE* file);
 
 enum class PieceEnd { in_line, line_end, end_of_text, read_error };
 
