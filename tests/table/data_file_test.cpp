@@ -179,6 +179,30 @@ TEST(DataFile, LineEndsAndEndOfText)
         << "a NUL byte not ending the line's text";
 }
 
+TEST(DataFile, ReadsTheSameWhateverLengthOfTextComesFirst)
+{
+    // The reader takes the file in blocks of a few kilobytes: a preamble of
+    // every length around one puts each byte of the table, CR LF pairs, a
+    // lone CR, a Ctrl-Z and the end of the file among them, at the end of a
+    // block in turn.
+    const std::string rows = "STARTOFDATA\r\n2\r\na\r\nn\r\n1\r\ni\r\n" + std::string(29, 'k') + ",12\r\nb\rc,3\r\n"
+        + std::string(25, 'm') + "," + std::string(25, '7') + "\r\n" + std::string(20, 'l') + ",1";
+    for (const std::string& table : {rows + "\x1Anot read\r\n", rows}) {
+        const ReadText plain(table);
+        ASSERT_EQ(plain.rows(), 4);
+        EXPECT_EQ(plain.cell(1, 1), "b\rc");
+        EXPECT_EQ(plain.cell(2, 3), "1");
+        for (std::size_t before = 3950; before < 4200; ++before) {
+            const ReadText read(std::string(before - 1, 'p') + "\n" + table);
+            ASSERT_EQ(read.rows(), plain.rows()) << before << " bytes before the table";
+            for (int row = 0; row < plain.rows(); ++row) {
+                for (int column = 1; column <= 2; ++column)
+                    EXPECT_EQ(read.cell(column, row), plain.cell(column, row)) << before << " bytes before the table";
+            }
+        }
+    }
+}
+
 TEST(DataFile, LongLinesComeInPiecesOfEighty)
 {
     // A 29-character field padded to the piece's length: what follows is
