@@ -6,6 +6,7 @@
 #include "sorting/text_order.hpp"
 #include "table/cell_words.hpp"
 #include "table/numeric.hpp"
+#include "table/numeric_order.hpp"
 
 namespace {
 
@@ -87,12 +88,18 @@ RowNumber row_order[MAX_ROWS];
 // belongs there leaves the row that started the cycle at the next place of
 // it, so no row is held aside: the DOS build has no room in its data for
 // one.
-void apply_row_order(ColumnTable& table, int rows)
+// The cells of column `in_place`, when it is one, are where they belong
+// already.
+void apply_row_order(ColumnTable& table, int rows, int in_place = -1)
 {
+    const int columns = stored_columns(table);
     for (int start = 0; start < rows; ++start) {
         int to = start;
         for (int from = row_order[to]; from != start; from = row_order[to]) {
-            swap_rows(table, to, from);
+            for (int column = 0; column < columns; ++column) {
+                if (column != in_place)
+                    swap_cells(table.cells[column][to], table.cells[column][from]);
+            }
             row_order[to] = static_cast<RowNumber>(to);
             to = from;
         }
@@ -117,6 +124,33 @@ template <SortDirection DIRECTION, typename Compare>
             }
         }
     }
+}
+
+// The same passes with the keys exchanged in their column, as in a table of
+// one column, and the numbers of their rows beside them: the other columns'
+// cells move once, at the end. A numeric comparison inline costs less in
+// such a loop than looking each key up through its row's number.
+template <SortDirection DIRECTION, typename Compare>
+[[gnu::noinline]] void passes_moving_keys(ColumnTable& table, int column, int rows, Compare compare)
+{
+    char(*const keys)[CELL_SIZE] = table.cells[column];
+    char(*const last)[CELL_SIZE] = keys + rows - 1;
+    for (int row = 0; row < rows; ++row)
+        row_order[row] = static_cast<RowNumber>(row);
+    for (bool exchanged = true; exchanged;) {
+        exchanged = false;
+        RowNumber* place = row_order;
+        for (char(*key)[CELL_SIZE] = keys; key < last; ++key, ++place) {
+            if (puts_out_of_order(DIRECTION, compare(key[0], key[1]))) {
+                swap_cells(key[0], key[1]);
+                const RowNumber moved = place[0];
+                place[0] = place[1];
+                place[1] = moved;
+                exchanged = true;
+            }
+        }
+    }
+    apply_row_order(table, rows, column);
 }
 
 template <SortDirection DIRECTION, typename Compare>
@@ -150,13 +184,16 @@ template <SortDirection DIRECTION, typename Compare>
 
 // Where the machine has 64-bit words a row of one cell is exchanged in fewer
 // instructions than its number is looked up, and its cells are in place at
-// the end. With 32-bit words the exchange of a cell takes eight loads and
-// eight stores, and looking the row's number up is cheaper.
+// the end; so is a numeric key, beside its row's number. With 32-bit words
+// the exchange of a cell takes eight loads and eight stores, and looking the
+// row's number up is cheaper.
 template <SortDirection DIRECTION, typename Compare>
 void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
 {
     if (sizeof(MachineWord) >= 8 && stored_columns(table) == 1)
         passes_of_one_column<DIRECTION>(table, rows, compare);
+    else if (sizeof(MachineWord) >= 8 && table.kinds[column] == ColumnKind::numeric)
+        passes_moving_keys<DIRECTION>(table, column, rows, compare);
     else
         passes_ordering_rows<DIRECTION>(table, column, rows, compare);
 }
@@ -204,7 +241,13 @@ void sort_table(ColumnTable& table)
             return folded_text_order(x, y);
         });
     } else {
-        bubble_passes(table, column, rows,
-            [](const char(&x)[CELL_SIZE], const char(&y)[CELL_SIZE]) { return compare_numbers(x, y); });
+        // Inline where words have 64 bits; the DOS build's code has no
+        // room for a copy in every loop.
+        bubble_passes(table, column, rows, [](const char(&x)[CELL_SIZE], const char(&y)[CELL_SIZE]) {
+            if constexpr (sizeof(MachineWord) >= 8)
+                return numeric_order(x, y);
+            else
+                return compare_numbers(x, y);
+        });
     }
 }

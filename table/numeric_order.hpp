@@ -1,0 +1,296 @@
+#pragma once
+// The numeric comparison of the commonest long keys, inline, so that the
+// passes of the sort compare them without a call; any other pair goes on
+// to compare_scanned. Why these orders are exact is told in
+// numeric_order.cpp, beside the scans that the rest of the pairs take.
+#include <bit>
+#include <cstdint>
+
+#include "table/cell_words.hpp"
+#include "table/column_table.hpp"
+#include "table/decimal_scan.hpp"
+
+namespace numeric_order_detail {
+
+using namespace decimal;
+
+// The answer when the scans do not settle it.
+constexpr int UNDECIDED = 2;
+
+// Whether `gap`, not zero, the difference of two numbers' first eight digits
+// written one a byte with the first in the top byte (as digit values or as
+// characters alike), may be that of nA and nA + 1: the last digit grows by
+// one, or nines turn to zeros and the digit before them grows, which makes
+// the gap the low bytes of 0xF6...F6F7 up to its highest byte set. A few
+// other gaps say yes too, which only sends their pairs to the conversion.
+[[gnu::always_inline]] inline bool may_be_next(std::uint64_t gap)
+{
+    constexpr std::uint64_t NEXT_GAPS = 0xF6F6F6F6F6F6F6F7U;
+    return gap == (NEXT_GAPS & (~std::uint64_t{0} >> leading_zero_bits(gap)));
+}
+
+// The first eight bytes at `p` as one number that orders as the digits they
+// write: the first byte in the top one.
+[[gnu::always_inline]] inline std::uint64_t in_order_at(const char* p)
+{
+    const auto word = load_word<std::uint64_t>(p);
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(word);
+    else
+        return word;
+}
+
+// The bits of a word below bit `count`.
+constexpr std::uint32_t low_bits(int count) { return (std::uint32_t{1} << count) - 1; }
+
+// Where the first byte from `from` on that is no digit stands in the cell
+// `text`, or CELL_SIZE when there is none: four bytes at a time, as
+// non_digits tells them apart, then one at a time at the cell's end. Only
+// where words have 32 bits; elsewhere the bits of the cell cost less.
+[[maybe_unused, gnu::always_inline]] inline int digits_end(const char* text, int from)
+{
+    int at = from;
+    for (; at <= CELL_SIZE - 4; at += 4) {
+        auto values = load_word<std::uint32_t>(text + at);
+        if constexpr (std::endian::native == std::endian::big)
+            values = __builtin_bswap32(values);
+        values ^= static_cast<std::uint32_t>(ZEROS);
+        const std::uint32_t others = ((values + 0x76767676U) | values) & 0x80808080U;
+        if (others != 0)
+            return at + __builtin_ctz(others) / 8;
+    }
+    while (at < CELL_SIZE && is_digit(text[at]))
+        ++at;
+    return at;
+}
+
+// A number of the two shapes that long keys most often have, read where it
+// stands: its first eight digits as in_order_at gives them (the point taken
+// out), and its order m as a scan gives it, the value below 10^m and at
+// least 10^(m - 1).
+struct InPlace {
+    std::uint64_t head;
+    int order;
+    bool negative;
+    // Where its digits start, the bytes of its cell that are no digits as
+    // non_digit_bits gives them, and whether it was written with a point
+    // after the first digit and an exponent.
+    int first;
+    std::uint32_t others;
+    bool scientific;
+};
+
+// Reads the exponent whose letter stands at `p`, when it is a letter, a sign
+// and two digits and no third, which `two_digits` tells, as the order of a
+// number with one digit before its point.
+[[gnu::always_inline]] inline bool read_short_exponent(const char* p, bool two_digits, int& order)
+{
+    auto letter_and_sign = load_word<std::uint16_t>(p);
+    if constexpr (std::endian::native == std::endian::big)
+        letter_and_sign = __builtin_bswap16(letter_and_sign);
+    // As in short_exponent_at: E, e, D and d are D without the bits 0x20 and
+    // 0x01, and + and - differ in the bit 0x200 of the word.
+    constexpr unsigned E_PLUS = ('+' << 8) | 'D';
+    if ((((letter_and_sign & 0xFFDEU) - E_PLUS) & ~0x200U) != 0 || !two_digits)
+        return false;
+    const int exponent = (p[2] - '0') * 10 + (p[3] - '0');
+    order = 1 + (p[1] == '-' ? -exponent : exponent);
+    return true;
+}
+
+// The first eight digits of the number at `mantissa`, a digit, a point and
+// seven digits or more, as in_order_at gives them without the point.
+[[gnu::always_inline]] inline std::uint64_t scientific_head(const char* mantissa)
+{
+    return (in_order_at(mantissa) & ~(~std::uint64_t{0} >> 8)) | (in_order_at(mantissa + 2) >> 8);
+}
+
+// Reads the number of the cell `text` when it has one of those shapes: a
+// sign or none, a digit from 1 to 9, then either seven digits or more, at
+// most a point and digits, and no exponent; or a point, seven digits or
+// more and an exponent of a letter, a sign and two digits. Nothing outside
+// the cell is read. Returns false for any other text.
+[[gnu::always_inline]] inline bool read_in_place(const char* text, InPlace& number)
+{
+    static_assert(1 + 2 + KEPT_DIGITS <= CELL_SIZE);
+    const char sign = text[0];
+    const int first = sign == '-' || sign == '+' ? 1 : 0;
+    if (text[first] < '1' || text[first] > '9')
+        return false;
+    if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
+        // Where words have 32 bits, the ends of a number are found a word at
+        // a time, which costs less than the bits of a whole cell.
+        if (text[first + 1] == '.') {
+            const int end = digits_end(text, first + 2);
+            if (end < first + 2 + KEPT_DIGITS - 1 || end > CELL_SIZE - 5)
+                return false;
+            const bool two_digits = is_digit(text[end + 2]) && is_digit(text[end + 3]) && !is_digit(text[end + 4]);
+            if (!read_short_exponent(text + end, two_digits, number.order))
+                return false;
+            number.head = scientific_head(text + first);
+            number.negative = sign == '-';
+            return true;
+        }
+        int end = digits_end(text, first + 1);
+        number.order = end - first;
+        if (number.order < KEPT_DIGITS)
+            return false;
+        if (end < CELL_SIZE && text[end] == '.')
+            end = digits_end(text, end + 1);
+        if (end >= CELL_SIZE)
+            return false;
+        const char letter = static_cast<char>(text[end] | 0x20);
+        if (letter == 'e' || letter == 'd')
+            return false;
+        number.head = in_order_at(text + first);
+        number.negative = sign == '-';
+        return true;
+    }
+    // The bits past the cell's end are set, so no count meets a zero word;
+    // a sign is no digit, so clearing its bit leaves the digits after it.
+    const std::uint32_t others = non_digit_bits(text);
+    if (text[first + 1] == '.') {
+        // Seven digits after the point or more, then the exponent's letter
+        // and sign, two digits and no third.
+        const std::uint32_t after_point = others >> (first + 2);
+        const int end = __builtin_ctz(after_point) + first + 2;
+        if ((after_point & low_bits(KEPT_DIGITS - 1)) != 0 || end > CELL_SIZE - 4
+            || !read_short_exponent(text + end, ((others >> end) & 0x1CU) == 0x10U, number.order))
+            return false;
+        number.head = scientific_head(text + first);
+    } else {
+        int end = __builtin_ctz(others & ~static_cast<std::uint32_t>(first));
+        number.order = end - first;
+        if (number.order < KEPT_DIGITS)
+            return false;
+        if (end < CELL_SIZE && text[end] == '.') {
+            ++end;
+            end += __builtin_ctz(others >> end);
+        }
+        if (end >= CELL_SIZE)
+            return false;
+        const char letter = static_cast<char>(text[end] | 0x20);
+        if (letter == 'e' || letter == 'd')
+            return false;
+        number.head = in_order_at(text + first);
+    }
+    number.negative = sign == '-';
+    number.first = first;
+    number.others = others;
+    number.scientific = text[first + 1] == '.';
+    return true;
+}
+
+// Reads the cell `text` as the number `like`, read from the cell `like_text`,
+// when the two differ only in digits and neither's first is a zero: every
+// other byte of the cells is the same, so is every test that read_in_place
+// made of `like_text`, and only the first digits are left to read.
+[[gnu::always_inline]] inline bool read_alike(
+    const char* text, const char* like_text, const InPlace& like, InPlace& number)
+{
+#if defined(__SSE2__)
+    if (like.scientific || non_digit_bits(text) != like.others || (differing_bits(text, like_text) & like.others) != 0
+        || text[like.first] == '0')
+        return false;
+    number = like;
+    number.head = in_order_at(text + like.first);
+    return true;
+#else
+    (void)text;
+    (void)like_text;
+    (void)like;
+    (void)number;
+    return false;
+#endif
+}
+
+// The order of the first eight digits of two numbers of one order, as
+// in_order_at gives them, where their gap settles it, or UNDECIDED.
+[[gnu::always_inline]] inline int order_of_heads(std::uint64_t a, std::uint64_t b)
+{
+    if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t)) {
+        if (a == b || may_be_next(a < b ? b - a : a - b))
+            return UNDECIDED;
+        return a < b ? -1 : 1;
+    } else {
+        // Where words have 32 bits, four digits at a time. When the first
+        // four differ, the gap of all eight is 10^4 times theirs and that of
+        // the last four, so at least 2 unless the first four are next ones
+        // and the last go from 9999 to 0000.
+        const auto a_first = static_cast<std::uint32_t>(a >> 32);
+        const auto b_first = static_cast<std::uint32_t>(b >> 32);
+        const auto a_last = static_cast<std::uint32_t>(a);
+        const auto b_last = static_cast<std::uint32_t>(b);
+        const auto may_be_next_four
+            = [](std::uint32_t gap) { return gap == (0xF6F6F6F7U & (~std::uint32_t{0} >> __builtin_clz(gap))); };
+        if (a_first == b_first) {
+            if (a_last == b_last || may_be_next_four(a_last < b_last ? b_last - a_last : a_last - b_last))
+                return UNDECIDED;
+            return a_last < b_last ? -1 : 1;
+        }
+        constexpr auto NINES = static_cast<std::uint32_t>(9 * BYTES + ZEROS);
+        constexpr auto NOUGHTS = static_cast<std::uint32_t>(ZEROS);
+        const bool below = a_first < b_first;
+        if (may_be_next_four(below ? b_first - a_first : a_first - b_first)
+            && (below ? a_last == NINES && b_last == NOUGHTS : b_last == NINES && a_last == NOUGHTS))
+            return UNDECIDED;
+        return below ? -1 : 1;
+    }
+}
+
+// The order of two numbers of one sign read in place, or UNDECIDED; both lie
+// far inside the safe range. Of two orders, the number of lower order m is below
+// 10^m - 10^(m - 8) unless its eight digits are all nines, and the other at
+// least 10^m, which settles it as for scans. Of one order, heads whose n
+// differ by 2 or more settle it as the scans' do; heads equal, or of next
+// numbers, do not.
+[[gnu::always_inline]] inline int order_in_place(const InPlace& a, const InPlace& b)
+{
+    constexpr std::uint64_t NINES = 0x3939393939393939U;
+    int order = 0;
+    if (a.order != b.order) {
+        if ((a.order < b.order ? a.head : b.head) == NINES)
+            return UNDECIDED;
+        order = a.order < b.order ? -1 : 1;
+    } else {
+        order = order_of_heads(a.head, b.head);
+        if (order == UNDECIDED)
+            return order;
+    }
+    return a.negative ? -order : order;
+}
+
+// Any other pair: most keys are read in place, and most pairs are settled by
+// that. Out of line, so that the registers it needs are not saved for the
+// pairs settled by their first digits where they stand.
+int compare_scanned(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
+
+}  // namespace numeric_order_detail
+
+// What compare_numbers answers, inline.
+[[gnu::always_inline]] inline int numeric_order(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+    using namespace numeric_order_detail;
+    // Long keys are mostly compared by their first digits as they stand.
+    InPlace a{};
+    if (read_in_place(x, a)) {
+        InPlace b{};
+        bool read = read_alike(y, x, a, b);
+        if (!read) {
+            // A number read in place is no zero, so it is above every text
+            // that begins with a minus sign, zeros and texts worth nothing
+            // included, and below every one that begins with a plus sign or
+            // a digit. Any other that is read in place has its sign.
+            const char sign = y[0];
+            if (a.negative ? sign == '+' || is_digit(sign) : sign == '-')
+                return a.negative ? -1 : 1;
+            read = read_in_place(y, b);
+        }
+        if (read) {
+            const int order = order_in_place(a, b);
+            if (order != UNDECIDED)
+                return order;
+        }
+    }
+    return compare_scanned(x, y);
+}
