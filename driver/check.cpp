@@ -60,6 +60,7 @@ CODE_TEXT constexpr char BAD_SORT_COLUMN[] = "a run fails: the sort column must 
 
 CODE_TEXT constexpr char NO_FINDINGS[] = "no findings; ";
 CODE_TEXT constexpr char FINDINGS[] = "%ld findings on %ld lines; ";
+CODE_TEXT constexpr char FINDINGS_ON_A_LINE[] = "%ld findings on 1 line; ";
 CODE_TEXT constexpr char ONE_FINDING[] = "1 finding; ";
 CODE_TEXT constexpr char RUN_FAILS[] = "a run fails\n";
 CODE_TEXT constexpr char RUN_SORTS[] = "a run sorts the table (rows: %d, columns: %d)\n";
@@ -224,6 +225,8 @@ int check_data_file(ColumnTable& table)
         show_code_text(NO_FINDINGS);
     else if (tally.findings == 1)
         show_code_text(ONE_FINDING);
+    else if (tally.lines == 1)
+        show_code_format(format(FINDINGS_ON_A_LINE), tally.findings);
     else
         show_code_format(format(FINDINGS), tally.findings, tally.lines);
     if (fails)

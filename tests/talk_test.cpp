@@ -79,6 +79,10 @@ TEST(Options, CheckSaysWhereARunFails)
             "sorts increasing\n"
             "ZEPHRIN.DAT:6: \"$12.99\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
             "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 1, columns: 1)\n"},
+        {"two findings on one line counted as on lines", "STARTOFDATA\n2\nn\nn\n1\ni\n$1,n/a\n",
+            "ZEPHRIN.DAT:7: \"$1\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
+            "ZEPHRIN.DAT:7: \"n/a\" in numeric column 2 does not begin with a number: a run takes it as 0\n"
+            "ZEPHRIN.DAT: 2 findings on 1 line; a run sorts the table (rows: 1, columns: 2)\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
