@@ -424,7 +424,7 @@ void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, 
         if (end == PieceEnd::end_of_text || end == PieceEnd::read_error)
             break;
         trim_line(piece);
-        check_piece(check, {text.first[0], text.first[1], piece, length, nul, end});
+        check_piece(check, {{text.first[0], text.first[1]}, piece, length, nul, end});
         if (check.stopped)
             return;
     }

@@ -309,7 +309,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
 
         trim_line(piece);
         if (watcher != nullptr)
-            watcher(context, {text.first[0], text.first[1], piece, length, nul, end});
+            watcher(context, {{text.first[0], text.first[1]}, piece, length, nul, end});
         const bool marked = std::strstr(piece, MARKERS_END) != nullptr;
         if (marked && std::strstr(piece, START_MARKER) != nullptr) {
             table.saw_start_marker = true;
