@@ -110,47 +110,37 @@ void apply_row_order(ColumnTable& table, int rows, int in_place = -1)
 // One loop for each kind of column and direction, so that no comparison
 // asks which kind or direction it is. Passes are not shortened: at most 200
 // rows, and each pass runs over the whole table until one exchanges nothing.
-template <SortDirection DIRECTION, typename Compare>
-[[gnu::noinline]] void passes_of_one_column(ColumnTable& table, int rows, Compare compare)
-{
-    char(*const first)[CELL_SIZE] = table.cells[0];
-    char(*const last)[CELL_SIZE] = first + rows - 1;
-    for (bool exchanged = true; exchanged;) {
-        exchanged = false;
-        for (char(*key)[CELL_SIZE] = first; key < last; ++key) {
-            if (puts_out_of_order(DIRECTION, compare(key[0], key[1]))) {
-                swap_cells(key[0], key[1]);
-                exchanged = true;
-            }
-        }
-    }
-}
-
-// The same passes with the keys exchanged in their column, as in a table of
-// one column, and the numbers of their rows beside them: the other columns'
-// cells move once, at the end. A numeric comparison inline costs less in
-// such a loop than looking each key up through its row's number.
-template <SortDirection DIRECTION, typename Compare>
+//
+// These passes exchange the keys in their column. Where the table has
+// OTHER_COLUMNS, the numbers of the keys' rows move beside them, and the
+// other columns' cells move once, at the end: a numeric comparison inline
+// costs less in this loop than looking each key up through its row's number.
+template <SortDirection DIRECTION, bool OTHER_COLUMNS, typename Compare>
 [[gnu::noinline]] void passes_moving_keys(ColumnTable& table, int column, int rows, Compare compare)
 {
     char(*const keys)[CELL_SIZE] = table.cells[column];
     char(*const last)[CELL_SIZE] = keys + rows - 1;
-    for (int row = 0; row < rows; ++row)
-        row_order[row] = static_cast<RowNumber>(row);
+    if constexpr (OTHER_COLUMNS) {
+        for (int row = 0; row < rows; ++row)
+            row_order[row] = static_cast<RowNumber>(row);
+    }
     for (bool exchanged = true; exchanged;) {
         exchanged = false;
         RowNumber* place = row_order;
         for (char(*key)[CELL_SIZE] = keys; key < last; ++key, ++place) {
             if (puts_out_of_order(DIRECTION, compare(key[0], key[1]))) {
                 swap_cells(key[0], key[1]);
-                const RowNumber moved = place[0];
-                place[0] = place[1];
-                place[1] = moved;
+                if constexpr (OTHER_COLUMNS) {
+                    const RowNumber moved = place[0];
+                    place[0] = place[1];
+                    place[1] = moved;
+                }
                 exchanged = true;
             }
         }
     }
-    apply_row_order(table, rows, column);
+    if constexpr (OTHER_COLUMNS)
+        apply_row_order(table, rows, column);
 }
 
 template <SortDirection DIRECTION, typename Compare>
@@ -191,9 +181,9 @@ template <SortDirection DIRECTION, typename Compare>
 void bubble_passes(ColumnTable& table, int column, int rows, Compare compare)
 {
     if (sizeof(MachineWord) >= 8 && stored_columns(table) == 1)
-        passes_of_one_column<DIRECTION>(table, rows, compare);
+        passes_moving_keys<DIRECTION, false>(table, column, rows, compare);
     else if (sizeof(MachineWord) >= 8 && table.kinds[column] == ColumnKind::numeric)
-        passes_moving_keys<DIRECTION>(table, column, rows, compare);
+        passes_moving_keys<DIRECTION, true>(table, column, rows, compare);
     else
         passes_ordering_rows<DIRECTION>(table, column, rows, compare);
 }

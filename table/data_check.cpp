@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "console/code_text.hpp"
-#include "console/end_run.hpp"
 #include "table/data_file.hpp"
 #include "table/numeric.hpp"
 
@@ -335,19 +334,19 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         tell(check, finding_of(FindingKind::long_line, piece_line, 0, {}));
         check.noted_line = piece_line;
     }
-    const bool marked = std::strstr(piece, MARKERS_END) != nullptr;
-    if (marked && std::strstr(piece, START_MARKER) != nullptr) {
+    switch (role_of(piece, check.started)) {
+    case PieceRole::start_marker:
         check.started = true;
         return;
-    }
-    if (!check.started)
+    case PieceRole::before_start:
+    case PieceRole::comment:
         return;
-    if (marked && std::strstr(piece, END_MARKER) != nullptr) {
+    case PieceRole::end_marker:
         check.stopped = true;
         return;
+    case PieceRole::item:
+        break;
     }
-    if (piece[0] == '\0' || piece[0] == ';')
-        return;
 
     // A data line's findings need its length seldom.
     const auto text = [piece] { return std::string_view{piece, std::strlen(piece)}; };
@@ -399,9 +398,6 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
 
 void finish_check(DataCheck& check)
 {
-    // Where no piece came, the file may still show its form.
-    if (!check.form_known && check.first_bytes_read && !is_text(check, check.first_bytes[0], check.first_bytes[1]))
-        return;
     if (!check.stopped && check.first_waiting)
         check_data_line(check, check.first, check.first_line, 0);
     check.stopped = true;
@@ -413,9 +409,8 @@ void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, 
     start_check(check, header, sink, context);
     TextReader text;
     start_reading(text, stream);
-    check.first_bytes[0] = text.first[0];
-    check.first_bytes[1] = text.first[1];
-    check.first_bytes_read = true;
+    if (!is_text(check, text.first[0], text.first[1]))
+        return;
     char piece[LINE_PIECE + 1];
     for (;;) {
         int length = 0;

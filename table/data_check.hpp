@@ -55,9 +55,6 @@ struct DataCheck {
     void* context;
     bool form_known;  // the form of the file was looked at
     bool stopped;  // where a run stops, or at a form that is no plain text
-    // The file's first two bytes where check_data read them itself.
-    bool first_bytes_read;
-    int first_bytes[2];
     std::int32_t line;
     std::int32_t noted_line;  // the last line with a NUL or long-line finding
     bool started;  // the start marker was met

@@ -258,6 +258,26 @@ PieceEnd read_piece(TextReader& text, char (&piece)[LINE_PIECE + 1], int& length
     return end;
 }
 
+// What both markers end with: a line without it holds neither, which one
+// search tells for every data line.
+constexpr const char* MARKERS_END = "OFDATA";
+static_assert(
+    std::string_view(START_MARKER).ends_with(MARKERS_END) && std::string_view(END_MARKER).ends_with(MARKERS_END));
+
+PieceRole role_of(const char* piece, bool started)
+{
+    const bool marked = std::strstr(piece, MARKERS_END) != nullptr;
+    if (marked && std::strstr(piece, START_MARKER) != nullptr)
+        return PieceRole::start_marker;
+    if (!started)
+        return PieceRole::before_start;
+    if (marked && std::strstr(piece, END_MARKER) != nullptr)
+        return PieceRole::end_marker;
+    if (piece[0] == '\0' || piece[0] == ';')
+        return PieceRole::comment;
+    return PieceRole::item;
+}
+
 void trim_line(char* text)
 {
     std::size_t length = std::strlen(text);
@@ -310,19 +330,19 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
         trim_line(piece);
         if (watcher != nullptr)
             watcher(context, {{text.first[0], text.first[1]}, piece, length, nul, end});
-        const bool marked = std::strstr(piece, MARKERS_END) != nullptr;
-        if (marked && std::strstr(piece, START_MARKER) != nullptr) {
+        switch (role_of(piece, table.saw_start_marker)) {
+        case PieceRole::start_marker:
             table.saw_start_marker = true;
             continue;
-        }
-        if (!table.saw_start_marker)
+        case PieceRole::before_start:
+        case PieceRole::comment:
             continue;
-        if (marked && std::strstr(piece, END_MARKER) != nullptr) {
+        case PieceRole::end_marker:
             table.end_line = static_cast<std::int32_t>(piece_line);
             return {ReadStop::end_of_data, piece_line};
+        case PieceRole::item:
+            break;
         }
-        if (piece[0] == '\0' || piece[0] == ';')
-            continue;
 
         switch (state) {
         case HeaderState::reading_count:

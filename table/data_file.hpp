@@ -13,11 +13,6 @@ inline constexpr const char* FIELD_SEPARATORS = ",\t;";
 // been seen, one that holds the end marker ends the data.
 inline constexpr const char* START_MARKER = "STARTOFDATA";
 inline constexpr const char* END_MARKER = "ENDOFDATA";
-// What both markers end with: a line without it holds neither, which one
-// search tells for every data line.
-inline constexpr const char* MARKERS_END = "OFDATA";
-static_assert(
-    std::string_view(START_MARKER).ends_with(MARKERS_END) && std::string_view(END_MARKER).ends_with(MARKERS_END));
 inline constexpr char END_OF_TEXT = 0x1A;  // Ctrl-Z, as DOS editors end a text
 // Whether `c`, as getc gives it, is a byte that a reader only stores: none
 // that ends the text or a line, nor a NUL. Most bytes are.
@@ -109,6 +104,12 @@ ReadResult read_data_file(ColumnTable& table, PieceWatcher watcher = nullptr, vo
 // ends nothing: it reports why it stopped. Whatever the stream holds,
 // nothing is stored outside `table`, and memory use does not grow with it.
 ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watcher = nullptr, void* context = nullptr);
+
+// What a trimmed piece is to the reading of the data, once the start marker
+// has been met (`started`) or while it has not: the markers are looked for
+// first, empty lines and those beginning with ; are comments after it.
+enum class PieceRole { start_marker, before_start, end_marker, comment, item };
+PieceRole role_of(const char* piece, bool started);
 
 // Removes white space from the end of `text`, then from its start, in place.
 void trim_line(char* text);
