@@ -5,8 +5,8 @@
 #include "console/code_text.hpp"
 #include "console/console.hpp"
 #include "console/end_run.hpp"
-#include "console/files.hpp"
 #include "console/reason.hpp"
+#include "files/replace.hpp"
 #include "sorting/sort.hpp"
 #include "table/cell_words.hpp"
 

@@ -1,8 +1,8 @@
 #include "table/data_reasons.hpp"
 
 #include "console/code_text.hpp"
-#include "console/folder.hpp"
 #include "console/reason.hpp"
+#include "files/folder.hpp"
 #include "table/data_file.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "console/files.hpp"
+#include "files/replace.hpp"
 
 void name_new_file(char* extension, int attempt)
 {

@@ -1,4 +1,4 @@
-#include "console/files.hpp"
+#include "files/replace.hpp"
 
 #include <cerrno>
 #include <climits>

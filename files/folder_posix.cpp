@@ -1,6 +1,6 @@
 // A POSIX folder tells names apart by case, so a file saved under the right
 // name in the wrong case is there and not found.
-#include "console/folder.hpp"
+#include "files/folder.hpp"
 
 #include <cstring>
 #include <dirent.h>
