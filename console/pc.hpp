@@ -1,10 +1,9 @@
 #pragma once
 // What the program needs of the machine beyond the C library: the screen
-// set-up and the tone's hardware, and the few things systems do differently.
+// set-up, the tone's hardware and the clock.
 // Each platform implements these in one file; the unit tests link a
 // recording fake.
 #include <cstdint>
-#include <cstdio>
 
 // Selects a BIOS video mode (3 is 80-column colour text).
 void select_video_mode(int mode);
@@ -35,7 +34,3 @@ void write_port(std::uint16_t port, std::uint8_t value);
 
 // Milliseconds since the program started.
 std::int32_t clock_ms();
-
-// Whether `file`, just opened for reading, is a directory. Some systems
-// open one as if it were a file; only a file holds data.
-bool is_directory(std::FILE* file);

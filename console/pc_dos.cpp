@@ -50,9 +50,3 @@ std::int32_t clock_ms()
     static DosClock clock = clock_from(dos::bios_ticks_at_start());
     return read_clock(clock);
 }
-
-bool is_directory(std::FILE*)
-{
-    // DOS refuses to open a directory as a file, so whatever opened is one.
-    return false;
-}

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,11 +75,3 @@ void write_port(std::uint16_t port, std::uint8_t value)
 }
 
 std::int32_t clock_ms() { return static_cast<std::int32_t>(monotonic_ms() - program_start_ms); }
-
-bool is_directory(std::FILE* file)
-{
-    // glibc opens a directory for reading; a file that cannot be examined
-    // is taken as no file either.
-    struct stat status { };
-    return fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode);
-}

@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <emscripten/emscripten.h>
-#include <sys/stat.h>
 
 // In web/pc_web_library.js.
 extern "C" {
@@ -91,13 +90,4 @@ std::int32_t clock_ms()
 {
     // Truncated, so that no reading runs ahead of the time elapsed.
     return static_cast<std::int32_t>(emscripten_get_now() - program_start_ms);
-}
-
-bool is_directory(std::FILE* file)
-{
-    // Under Node.js the data file is the host's own, and a directory opens
-    // for reading; a file that cannot be examined is taken as no file, as
-    // elsewhere.
-    struct stat status { };
-    return fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode);
 }

@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include <windows.h>
 
 namespace {
@@ -264,12 +263,4 @@ std::int32_t clock_ms()
     if (gate_open && device_open)
         queue_tone(samples_since_gate_opened(), WAVE_BLOCK);
     return ms_since_start();
-}
-
-bool is_directory(std::FILE* file)
-{
-    // The C runtime refuses to open a directory for reading already; a file
-    // that cannot be examined is taken as no file, as elsewhere.
-    struct _stat64 status { };
-    return _fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFDIR) != 0;
 }

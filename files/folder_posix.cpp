@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 bool find_name_in_other_case(const char* name, char* found, int size)
 {
@@ -23,4 +24,12 @@ bool find_name_in_other_case(const char* name, char* found, int size)
     }
     closedir(folder);
     return seen;
+}
+
+bool is_directory(std::FILE* file)
+{
+    // glibc, and Node.js under the web build, open a directory for reading;
+    // a file that cannot be examined is taken as no file either.
+    struct stat status { };
+    return fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode);
 }

@@ -13,7 +13,7 @@
 #include "console/code_text.hpp"
 #include "console/console.hpp"
 #include "console/end_run.hpp"
-#include "console/pc.hpp"
+#include "files/folder.hpp"
 #include "table/data_reasons.hpp"
 #include "table/numeric.hpp"
 

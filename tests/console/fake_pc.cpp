@@ -42,6 +42,3 @@ std::int32_t clock_ms()
     record(PcCall::clock, 0, reading);
     return reading;
 }
-
-// The unit tests open only files; the program's own runs try a directory.
-bool is_directory(std::FILE*) { return false; }

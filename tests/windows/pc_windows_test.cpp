@@ -170,14 +170,6 @@ TEST(WindowsTone, TheAlarmLastsItsWholeDuration)
     EXPECT_GE(clock_ms() - start, ALARM_MS) << "a clock that runs ahead of the time elapsed";
 }
 
-TEST(WindowsFiles, AnOpenFileIsNoDirectory)
-{
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    EXPECT_FALSE(is_directory(file)) << "every data file refused";
-    std::fclose(file);
-}
-
 namespace {
 
 // A row of cells from `buffer`, read in one call each for the characters
