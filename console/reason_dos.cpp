@@ -10,8 +10,6 @@ void tell_reason(const char*, ...) { }  // NOLINT(cert-dcl50-cpp)
 
 void tell_system_reason(int, const char*, ...) { }  // NOLINT(cert-dcl50-cpp)
 
-bool reasons_told() { return false; }
-
 // A command line that cannot be followed must still be answered, and
 // standard output is the one way there is.
 void tell_mistake(const char* format, ...)  // NOLINT(cert-dcl50-cpp)
