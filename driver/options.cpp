@@ -4,6 +4,8 @@
 
 #include "console/code_text.hpp"
 #include "console/reason.hpp"
+#include "files/folder.hpp"
+#include "table/data_file.hpp"
 
 namespace {
 
@@ -26,11 +28,27 @@ CODE_TEXT constexpr char VERSION[] = "zephrin " ZEPHRIN_VERSION "\n"
                                      "MIT licence: Copyright the zephrin developers\n";
 CODE_TEXT constexpr char UNKNOWN[] = "%s is no option, and the program takes no file name: zephrin --help lists "
                                      "what it takes";
+CODE_TEXT constexpr char NAMES_THE_DATA_FILE[] = "the program reads %s by itself: run zephrin alone";
+CODE_TEXT constexpr char NAMES_A_FILE[] = "the program takes no file name and reads only %s: copy %s there "
+                                          "(%s) and run zephrin alone";
 CODE_TEXT constexpr char TOO_MANY[] = "one option at a time: zephrin --help lists them";
 
 // The options, as a user types them; DOS and Windows users type /? by habit.
 CODE_TEXT constexpr char OPTIONS[][10] = {"--help", "-h", "/?", "--version", "--check"};
 constexpr Request REQUESTS[] = {Request::help, Request::help, Request::help, Request::version, Request::check};
+
+// A file named on the command line is the commonest mistake: the user means
+// it to be sorted, and is told how.
+void tell_unknown(const char* argument)
+{
+    char command[160];
+    if (std::strcmp(argument, DATA_FILE_NAME) == 0)
+        tell_mistake(NAMES_THE_DATA_FILE, DATA_FILE_NAME);
+    else if (names_a_file(argument) && copy_command(argument, DATA_FILE_NAME, command, sizeof command))
+        tell_mistake(NAMES_A_FILE, DATA_FILE_NAME, argument, command);
+    else
+        tell_mistake(UNKNOWN, argument);
+}
 
 }  // namespace
 
@@ -47,7 +65,7 @@ Request read_arguments(int argc, const char* const* argv)
         if (std::strcmp(argv[1], copy_code_text(option, OPTIONS[i], sizeof option)) == 0)
             return REQUESTS[i];
     }
-    tell_mistake(UNKNOWN, argv[1]);
+    tell_unknown(argv[1]);
     return Request::mistake;
 }
 

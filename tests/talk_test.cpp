@@ -37,7 +37,11 @@ TEST(Options, AnswerWithoutSortingOrWriting)
         {{"/?"}, 0, USAGE, ""},
         {{"--version"}, 0, "zephrin " ZEPHRIN_VERSION "\nMIT licence: Copyright the zephrin developers\n", ""},
         {{"--check"}, 0, "ZEPHRIN.DAT: no findings; a run sorts the table (rows: 5, columns: 3)\n", ""},
-        {{"ZEPHRIN.DAT"}, 2, "", "zephrin: ZEPHRIN.DAT" + unknown},
+        {{"ZEPHRIN.DAT"}, 2, "", "zephrin: the program reads ZEPHRIN.DAT by itself: run zephrin alone\n"},
+        {{"my scores.dat"}, 2, "",
+            "zephrin: the program takes no file name and reads only ZEPHRIN.DAT: copy my scores.dat there "
+            "(cp 'my scores.dat' ZEPHRIN.DAT) and run zephrin alone\n"},
+        {{"scores.dat"}, 2, "", "zephrin: scores.dat" + unknown},
         {{"--Help"}, 2, "", "zephrin: --Help" + unknown},
         {{"--help", "--version"}, 2, "", "zephrin: one option at a time: zephrin --help lists them\n"},
     };
@@ -46,6 +50,7 @@ TEST(Options, AnswerWithoutSortingOrWriting)
         const ScratchDir dir;
         dir.write("ZEPHRIN.DAT", EXAMPLE);
         dir.write("ZEPHRIN.OUT", KEPT);
+        dir.write("my scores.dat", EXAMPLE);
         // On a terminal, where a run would paint the screen.
         const ProgramRun run = run_program(dir, true, c.arguments);
         EXPECT_EQ(run.status, c.status) << name;
@@ -106,12 +111,29 @@ TEST(Reasons, FollowEachDataFileFailure)
         std::string output;
         std::string errors;
     } cases[] = {
-        {"a missing file without its reason", [](const ScratchDir&) {}, not_opened,
-            "zephrin: cannot open ZEPHRIN.DAT: No such file or directory\n"},
+        {"a missing file without its reason or its folder", [](const ScratchDir&) {}, not_opened,
+            "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or directory\n"},
         {"a file saved in lower case not named",
             [](const ScratchDir& dir) { dir.write("zephrin.dat", "STARTOFDATA\n"); }, not_opened,
-            "zephrin: cannot open ZEPHRIN.DAT: No such file or directory\n"
+            "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or directory\n"
             "zephrin: there is a zephrin.dat here: rename it ZEPHRIN.DAT, in capitals, for the program to find it\n"},
+        {"the extension a save dialogue adds not named",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT.txt", "STARTOFDATA\n"); }, not_opened,
+            "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or directory\n"
+            "zephrin: there is a ZEPHRIN.DAT.txt here: rename it ZEPHRIN.DAT, without the .txt, for the program to "
+            "find it\n"},
+        {"blanks around the name not shown", [](const ScratchDir& dir) { dir.write(" zephrin.dat ", "STARTOFDATA\n"); },
+            not_opened,
+            "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or directory\n"
+            "zephrin: there is a \" zephrin.dat \" here: rename it ZEPHRIN.DAT, in capitals and without the blanks, "
+            "for the program to find it\n"},
+        {"the program's name with another extension not named",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.TXT", "STARTOFDATA\n"); }, not_opened,
+            "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or directory\n"
+            "zephrin: there is a ZEPHRIN.TXT here: if it holds the table, rename it ZEPHRIN.DAT\n"},
+        {"a name that merely begins like the data file's taken for a near miss",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DATA.backup", "STARTOFDATA\n"); }, not_opened,
+            "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or directory\n"},
         {"a directory taken for a missing file",
             [](const ScratchDir& dir) { std::filesystem::create_directory(dir.path / "ZEPHRIN.DAT"); }, not_opened,
             "zephrin: cannot open ZEPHRIN.DAT: Is a directory\n"},
@@ -155,8 +177,12 @@ TEST(Reasons, FollowEachDataFileFailure)
         const ScratchDir dir;
         c.make(dir);
         const ProgramRun run = run_program(dir);
+        std::string errors = c.errors;
+        const std::string folder = std::filesystem::canonical(dir.path).string();
+        for (std::size_t at = errors.find("@DIR@"); at != std::string::npos; at = errors.find("@DIR@", at))
+            errors.replace(at, 5, folder);
         EXPECT_EQ(run.output, c.output) << c.catches;
-        EXPECT_EQ(run.errors, c.errors) << c.catches;
+        EXPECT_EQ(run.errors, errors) << c.catches;
         EXPECT_EQ(run.status, 1) << c.catches;
     }
 }
