@@ -4,6 +4,8 @@
 #include <cstdio>
 
 DWORD (*count_console_processes)(LPDWORD ids, DWORD room) = GetConsoleProcessList;
+HWND (*console_window)() = GetConsoleWindow;
+BOOL (*window_is_visible)(HWND window) = IsWindowVisible;
 BOOL (*read_console_input)(HANDLE input, PINPUT_RECORD records, DWORD room, LPDWORD read) = ReadConsoleInputA;
 
 namespace {
@@ -22,6 +24,14 @@ bool window_is_the_programs_own()
     return count_console_processes(ids, 2) == 1;
 }
 
+// A console of its own that no one sees has no one to press a key: a
+// scheduled task's, or one that a program made for this one and hides.
+bool window_is_shown()
+{
+    const HWND window = console_window();
+    return window != nullptr && window_is_visible(window) != 0;
+}
+
 }  // namespace
 
 void hold_console_window()
@@ -30,7 +40,7 @@ void hold_console_window()
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     // Where input or output is redirected someone is driving the program, and
     // a wait for a key would only hang them.
-    if (!is_console(input) || !is_console(output) || !window_is_the_programs_own())
+    if (!is_console(input) || !is_console(output) || !window_is_the_programs_own() || !window_is_shown())
         return;
     std::fflush(stdout);
     static const char prompt[] = "\nPress any key to close this window.";

@@ -1,7 +1,8 @@
 // The wait at the end of a run, in the console the test runs in, with the
-// count of the processes that share it put in by the test.
+// count of the processes that share it and its window put in by the test.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <windows.h>
@@ -14,6 +15,30 @@ namespace {
 DWORD fake_count = 0;
 
 DWORD fake_count_console_processes(LPDWORD, DWORD) { return fake_count; }
+
+// A window of the test's own making, which no real one can be taken for.
+const HWND SOME_WINDOW = reinterpret_cast<HWND>(std::uintptr_t{0x5150});
+HWND fake_window = nullptr;
+bool fake_shown = false;
+
+HWND fake_console_window() { return fake_window; }
+
+// As IsWindowVisible, which finds no window, so none shown, in a null one.
+BOOL fake_window_is_visible(HWND window)
+{
+    return window != nullptr && window == fake_window && fake_shown ? TRUE : FALSE;
+}
+
+// Reads nothing, so that a wait where there should be none ends at once
+// instead of hanging the test, and counts that it was asked.
+int reads = 0;
+
+BOOL read_nothing(HANDLE, PINPUT_RECORD, DWORD, LPDWORD read)
+{
+    ++reads;
+    *read = 0;
+    return FALSE;
+}
 
 // The test's keys carry a character of their own: the terminal under the
 // console may send keys of its own at any time.
@@ -95,11 +120,15 @@ protected:
         SetStdHandle(STD_OUTPUT_HANDLE, output);
         FlushConsoleInputBuffer(input);
         count_console_processes = fake_count_console_processes;
+        console_window = fake_console_window;
+        window_is_visible = fake_window_is_visible;
         read_console_input = read_test_keys;
     }
     void TearDown() override
     {
         count_console_processes = GetConsoleProcessList;
+        console_window = GetConsoleWindow;
+        window_is_visible = IsWindowVisible;
         read_console_input = ReadConsoleInputA;
         if (output != nullptr) {
             SetStdHandle(STD_OUTPUT_HANDLE, test_output);
@@ -114,14 +143,17 @@ protected:
 
 }  // namespace
 
-TEST_F(ConsoleWindow, WaitsForAKeyInAWindowOfItsOwn)
+TEST_F(ConsoleWindow, WaitsForAKeyInAShownWindowOfItsOwn)
 {
     fake_count = 1;
+    fake_window = SOME_WINDOW;
+    fake_shown = true;
     // A key pressed during the run is no answer, and neither is a key's
-    // release: the key that closes comes once the prompt is shown.
+    // release: the key that closes comes once the prompt is shown, or after
+    // a while, so that a run that never shows it fails instead of hanging.
     press_key(input, true);
     std::thread presser([this] {
-        while (cursor_row(output) != "Press any key to close this window.")
+        for (int tries = 0; tries < 1000 && cursor_row(output) != "Press any key to close this window."; ++tries)
             Sleep(10);
         press_key(input, false);
         press_key(input, true);
@@ -132,29 +164,39 @@ TEST_F(ConsoleWindow, WaitsForAKeyInAWindowOfItsOwn)
     EXPECT_EQ(waiting_keys(input), 0) << "the key that closed the window was left for whoever reads next";
 }
 
-TEST_F(ConsoleWindow, NeverWaitsInAShellsConsole)
+TEST_F(ConsoleWindow, NeverWaitsWhereNoOneWillPressAKey)
 {
     const struct {
         DWORD processes;
         bool output_redirected;
+        HWND window;
+        bool shown;
         const char* catches;
     } cases[] = {
-        {2, false, "a wait in cmd.exe, PowerShell or a batch file, which share the console"},
-        {0, false, "a wait where the count fails"},
-        {1, true, "a wait with standard output redirected"},
+        {2, false, SOME_WINDOW, true, "a wait in cmd.exe, PowerShell or a batch file, which share the console"},
+        {0, false, SOME_WINDOW, true, "a wait where the count fails"},
+        {1, true, SOME_WINDOW, true, "a wait with standard output redirected"},
+        {1, false, SOME_WINDOW, false,
+            "a wait in a hidden console: a scheduled task's, or one a program made for this one and does not show"},
+        {1, false, nullptr, true, "a wait in a console without a window"},
     };
     const HANDLE file = CreateFileA("NUL", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    read_console_input = read_nothing;
     for (const auto& c : cases) {
         fake_count = c.processes;
+        fake_window = c.window;
+        fake_shown = c.shown;
+        reads = 0;
         FlushConsoleInputBuffer(input);
-        // Were it to wait, this key would be flushed and the test would hang.
+        // Were it to wait, this key would be flushed, and a key read.
         press_key(input, true);
         if (c.output_redirected)
             SetStdHandle(STD_OUTPUT_HANDLE, file);
         const std::string before = cursor_row(output);
         hold_console_window();
         SetStdHandle(STD_OUTPUT_HANDLE, output);
+        EXPECT_EQ(reads, 0) << c.catches;
         EXPECT_EQ(waiting_keys(input), 1) << c.catches;
         EXPECT_EQ(cursor_row(output), before) << c.catches;
     }
