@@ -169,18 +169,33 @@ def png_pixels(data):
     return pixels
 
 
+def page_text(data):
+    """`data` as the page decodes it: UTF-8 where it is valid, else the
+    browser's Latin-1, which is Windows' Western code page."""
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError:
+        return "".join(bytes([b]).decode("cp1252", errors="ignore") or chr(b) for b in data)
+
+
+def run_command(data_file, *arguments):
+    """Runs the Node.js command on `data_file`; returns its run and its report."""
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copy(data_file, os.path.join(folder, "ZEPHRIN.DAT"))
+        run = subprocess.run([NODE, COMMAND, *arguments], cwd=folder, capture_output=True, timeout=60)
+        report = os.path.join(folder, "ZEPHRIN.OUT")
+        return run, open(report, "rb").read() if os.path.exists(report) else None
+
+
 class Expected:
     """What the Node.js command does with `data_file`: its screen rows, its
     last message, and its report where it succeeds."""
 
     def __init__(self, data_file):
-        with tempfile.TemporaryDirectory() as folder:
-            shutil.copy(data_file, os.path.join(folder, "ZEPHRIN.DAT"))
-            run = subprocess.run([NODE, COMMAND], cwd=folder, capture_output=True, timeout=60)
-            report = os.path.join(folder, "ZEPHRIN.OUT")
-            self.report = open(report, "rb").read().decode("latin-1") if run.returncode == 0 else None
+        run, report = run_command(data_file)
+        self.report = page_text(report) if run.returncode == 0 else None
         self.rows = screen_rows(run.stdout)
-        self.reasons = run.stderr.decode("latin-1").strip()
+        self.reasons = page_text(run.stderr).strip()
         lines = [line.strip() for line in run.stdout.decode("ascii").split("\n") if line.strip()]
         self.last_line = lines[-1]
         self.rows_read = next((line.split("= ")[1] for line in lines if line.startswith("Number of data lines")),
@@ -416,6 +431,31 @@ def check_reasons(page):
         fail("the reasons of an earlier run are still shown")
 
 
+# A club's names, as a file saved as UTF-8 and one saved as "ANSI" hold them.
+NAMES = "STARTOFDATA\n2\na\na\n1\ni\nMüller Jürgen,TV Köln\nBen Åkerlund,IFK\nENDOFDATA\n"
+ENCODINGS = ["utf-8", "latin-1"]
+
+
+def check_file_words(page, folder):
+    """At each size: a report shown with its letters, whether the file is
+    UTF-8 or Latin-1."""
+    files = {}
+    for encoding in ENCODINGS:
+        os.mkdir(os.path.join(folder, encoding))
+        files[encoding] = os.path.join(folder, encoding, "club.dat")
+        with open(files[encoding], "wb") as file:
+            file.write(NAMES.encode(encoding))
+    for view in VIEWPORTS:
+        page.tab.send("Emulation.setDeviceMetricsOverride", width=view["width"], height=view["height"],
+                      deviceScaleFactor=1, mobile=view["mobile"])
+        for encoding in ENCODINGS:
+            where = "a %s file on %s" % (encoding, view["name"])
+            check_run(page, where, files[encoding])
+            if "Müller Jürgen,TV Köln" not in page.text("#report-text"):
+                fail("%s: the report does not show the names: %r" % (where, page.text("#report-text")))
+    page.tab.send("Emulation.clearDeviceMetricsOverride")
+
+
 def check_unreadable(page, folder):
     """A folder dropped on the page cannot be read: a sentence says so."""
     state = page.drop(folder)
@@ -569,6 +609,7 @@ def main():
         check_reasons(page)
         check_unreadable(page, scratch)
         check_viewports(page)
+        check_file_words(page, scratch)
         # Still usable after all of that.
         check_run(page, "the example dropped on the screen", os.path.join(CASES, "example", "ZEPHRIN.DAT"),
                   dropped=True)
