@@ -438,7 +438,7 @@ ENCODINGS = ["utf-8", "latin-1"]
 
 def check_file_words(page, folder):
     """At each size: a report shown with its letters, whether the file is
-    UTF-8 or Latin-1."""
+    UTF-8 or Latin-1, and the name the file was chosen by."""
     files = {}
     for encoding in ENCODINGS:
         os.mkdir(os.path.join(folder, encoding))
@@ -450,9 +450,13 @@ def check_file_words(page, folder):
                       deviceScaleFactor=1, mobile=view["mobile"])
         for encoding in ENCODINGS:
             where = "a %s file on %s" % (encoding, view["name"])
-            check_run(page, where, files[encoding])
+            state = check_run(page, where, files[encoding])
             if "Müller Jürgen,TV Köln" not in page.text("#report-text"):
                 fail("%s: the report does not show the names: %r" % (where, page.text("#report-text")))
+            if " of club.dat (run as ZEPHRIN.DAT): " not in state:
+                fail("%s: the status does not name the file chosen: %s" % (where, state))
+            if page.tab.evaluate("document.getElementById('data-file').files[0]?.name") != "club.dat":
+                fail("%s: the file input does not show the file chosen" % where)
     page.tab.send("Emulation.clearDeviceMetricsOverride")
 
 
