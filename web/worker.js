@@ -1,9 +1,10 @@
 // zephrin: MIT licence, Copyright the zephrin developers (see LICENSE).
 //
-// One run of the program, for the page. The page posts the chosen file; the
-// worker puts it as ZEPHRIN.DAT in a file system of this run's own, runs the
-// program on it, and posts the text screen whenever a line is complete or
-// the speaker changes, the speaker's pitch (0 when silent) with the time it
+// One run of the program, for the page. The page posts the chosen file, and
+// whether to check it rather than sort it; the worker puts it as ZEPHRIN.DAT
+// in a file system of this run's own, runs the program on it (with --check
+// for a check), and posts the text screen whenever a line is complete or the
+// speaker changes, the speaker's pitch (0 when silent) with the time it
 // changed, and at the end the exit status with the report, the text the
 // program wrote to standard output and the lines it wrote to standard error.
 // A file the browser cannot read ends the worker with a message that says
@@ -74,9 +75,10 @@ function put(byte) {
 }
 
 onmessage = (event) => {
+  const { file, check } = event.data;
   let data;
   try {
-    data = new Uint8Array(new FileReaderSync().readAsArrayBuffer(event.data));
+    data = new Uint8Array(new FileReaderSync().readAsArrayBuffer(file));
   } catch (error) {
     // A folder, a file gone since it was chosen, or one the browser may
     // not read: the page says so in words.
@@ -84,6 +86,7 @@ onmessage = (event) => {
     return;
   }
   const program = {
+    arguments: check ? ['--check'] : [],
     stdout: put,
     stderr: (byte) => errors.push(byte),
     setAttribute: (value) => {
