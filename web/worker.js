@@ -1,9 +1,10 @@
 // zephrin: MIT licence, Copyright the zephrin developers (see LICENSE).
 //
-// One run of the program, for the page. The page posts the chosen file; the
-// worker puts it as ZEPHRIN.DAT in a file system of this run's own, runs the
-// program on it, and posts the text screen whenever a line is complete or
-// the speaker changes, the speaker's pitch (0 when silent) with the time it
+// One run of the program, for the page. The page posts the chosen file, and
+// whether to check it rather than sort it; the worker puts it as ZEPHRIN.DAT
+// in a file system of this run's own, runs the program on it (with --check
+// for a check), and posts the text screen whenever a line is complete or the
+// speaker changes, the speaker's pitch (0 when silent) with the time it
 // changed, and at the end the exit status with the report, the text the
 // program wrote to standard output and the lines it wrote to standard error.
 // A file the browser cannot read ends the worker with a message that says
@@ -23,18 +24,19 @@ const attributes = new Uint8Array(COLUMNS * ROWS).fill(0x07);
 let attribute = 0x07;
 let cursor = 0;
 
-// Standard output as text, for the page to tell what happened in words.
-let output = '';
-// Standard error, line by line: the reasons the program gives.
-const reasons = [];
-let reason = '';
+// The bytes of standard output, for the page to tell what happened in
+// words, and of standard error: the reasons the program gives.
+const output = [];
+const errors = [];
 
-function tellReason(byte) {
-  if (byte === 0x0a) {
-    reasons.push(reason);
-    reason = '';
-  } else {
-    reason += String.fromCharCode(byte);
+// The program's texts quote the file's own bytes, which are UTF-8 in most
+// files saved today; others are read as what the browser calls Latin-1,
+// Windows' Western code page, which a file saved as "ANSI" is written in.
+function decode(bytes) {
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch (error) {
+    return new TextDecoder('latin1').decode(bytes);
   }
 }
 
@@ -56,7 +58,7 @@ function newLine() {
 // line at its start, as the text mode's CR LF is on DOS; a character in the
 // last column moves the cursor on to the next line.
 function put(byte) {
-  output += String.fromCharCode(byte);
+  output.push(byte);
   if (byte === 0x0a) {
     newLine();
     postScreen();
@@ -73,9 +75,10 @@ function put(byte) {
 }
 
 onmessage = (event) => {
+  const { file, check } = event.data;
   let data;
   try {
-    data = new Uint8Array(new FileReaderSync().readAsArrayBuffer(event.data));
+    data = new Uint8Array(new FileReaderSync().readAsArrayBuffer(file));
   } catch (error) {
     // A folder, a file gone since it was chosen, or one the browser may
     // not read: the page says so in words.
@@ -83,8 +86,9 @@ onmessage = (event) => {
     return;
   }
   const program = {
+    arguments: check ? ['--check'] : [],
     stdout: put,
-    stderr: tellReason,
+    stderr: (byte) => errors.push(byte),
     setAttribute: (value) => {
       attribute = value;
     },
@@ -106,8 +110,10 @@ onmessage = (event) => {
     onExit: (status) => {
       postScreen();
       const report = program.FS.analyzePath('ZEPHRIN.OUT').exists ? program.FS.readFile('ZEPHRIN.OUT') : null;
-      if (reason) tellReason(0x0a);
-      postMessage({ status, report, output, reasons });
+      const reasons = decode(Uint8Array.from(errors)).split('\n');
+      // What follows the last line's end is a line only if it is not empty.
+      if (reasons[reasons.length - 1] === '') reasons.pop();
+      postMessage({ status, report, output: decode(Uint8Array.from(output)), reasons });
     },
     onAbort: (reason) => {
       postMessage({ error: String(reason) });

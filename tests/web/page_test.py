@@ -8,15 +8,16 @@ served here on 127.0.0.1 only; NODE and COMMAND run the Node.js command,
 whose output the page's screen must show for each file; CASES is the shared
 case folder. Chromium is driven over its
 DevTools protocol: a click on the file input, a file chosen in the dialog
-that opens, a click on the report's link, the window's size set to a
-phone's and a laptop's. Prints one line for each thing that is wrong, and
-exits with status 1 if there was any.
+that opens, a click on the report's link or the check button, the window's
+size set to a phone's and a laptop's. Prints one line for each thing that
+is wrong, and exits with status 1 if there was any.
 """
 import base64
 import http.server
 import json
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -169,18 +170,33 @@ def png_pixels(data):
     return pixels
 
 
+def page_text(data):
+    """`data` as the page decodes it: UTF-8 where it is valid, else the
+    browser's Latin-1, which is Windows' Western code page."""
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError:
+        return "".join(bytes([b]).decode("cp1252", errors="ignore") or chr(b) for b in data)
+
+
+def run_command(data_file, *arguments):
+    """Runs the Node.js command on `data_file`; returns its run and its report."""
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copy(data_file, os.path.join(folder, "ZEPHRIN.DAT"))
+        run = subprocess.run([NODE, COMMAND, *arguments], cwd=folder, capture_output=True, timeout=60)
+        report = os.path.join(folder, "ZEPHRIN.OUT")
+        return run, open(report, "rb").read() if os.path.exists(report) else None
+
+
 class Expected:
     """What the Node.js command does with `data_file`: its screen rows, its
     last message, and its report where it succeeds."""
 
     def __init__(self, data_file):
-        with tempfile.TemporaryDirectory() as folder:
-            shutil.copy(data_file, os.path.join(folder, "ZEPHRIN.DAT"))
-            run = subprocess.run([NODE, COMMAND], cwd=folder, capture_output=True, timeout=60)
-            report = os.path.join(folder, "ZEPHRIN.OUT")
-            self.report = open(report, "rb").read().decode("latin-1") if run.returncode == 0 else None
+        run, report = run_command(data_file)
+        self.report = page_text(report) if run.returncode == 0 else None
         self.rows = screen_rows(run.stdout)
-        self.reasons = run.stderr.decode("latin-1").strip()
+        self.reasons = page_text(run.stderr).strip()
         lines = [line.strip() for line in run.stdout.decode("ascii").split("\n") if line.strip()]
         self.last_line = lines[-1]
         self.rows_read = next((line.split("= ")[1] for line in lines if line.startswith("Number of data lines")),
@@ -246,7 +262,7 @@ class Page:
         while time.monotonic() < deadline:
             state = self.tab.evaluate("document.getElementById('status').textContent")
             self.watch_workers()
-            if state and not state.startswith(("Running", "Fetching")):
+            if state and not state.startswith(("Running", "Checking", "Fetching")):
                 return state
             time.sleep(0.05)
         return "no end of the run"
@@ -267,6 +283,25 @@ class Page:
 
     def text(self, selector):
         return self.tab.evaluate("document.querySelector(%s).textContent" % json.dumps(selector))
+
+    def press_check(self):
+        """Presses the check button; waits for the check's end."""
+        if not self.tab.evaluate("Boolean(document.getElementById('check'))"):
+            fail("the page has no check button")
+            return ""
+        self.clear_status()
+        self.click("#check")
+        return self.run_end()
+
+    def findings(self):
+        return self.tab.evaluate("[...document.querySelectorAll('#findings li')].map((item) => item.textContent)")
+
+    def status_kind(self):
+        return self.tab.evaluate("document.getElementById('status').className")
+
+    def check_button(self):
+        """How the page names the check where the program names its command."""
+        return 'the "%s" button' % self.tab.evaluate("document.getElementById('check')?.textContent")
 
 
 def check_run(page, name, data_file, dropped=False, example=False):
@@ -406,6 +441,7 @@ def check_reasons(page):
     reasons = Expected(data_file).reasons
     if not reasons.startswith("zephrin: "):
         fail("the Node.js command gives no reason for a file without a start marker: %r" % reasons)
+    reasons = re.sub(r"zephrin\s+--check\b", page.check_button(), reasons)
     state = check_run(page, "a failure with a reason", data_file)
     if not state.endswith("line. " + reasons.replace("\n", " ")):
         fail("the status does not give the reason after the message: " + state)
@@ -414,6 +450,111 @@ def check_reasons(page):
     check_run(page, "the example after a reason", os.path.join(CASES, "example", "ZEPHRIN.DAT"))
     if not page.tab.evaluate("document.getElementById('reasons').hidden"):
         fail("the reasons of an earlier run are still shown")
+
+
+def expected_check(data_file):
+    """The Node.js command's check of `data_file` as the page lists it: the
+    findings, a line folded into the one it continues, with their line
+    numbers in words, and the summary, the last."""
+    run, report = run_command(data_file, "--check")
+    if report is not None:
+        fail("the check wrote a report")
+    items = []
+    for line in page_text(run.stdout).split("\n"):
+        if line.strip():
+            if line.startswith("ZEPHRIN.DAT:") or not items:
+                items.append(line.strip())
+            else:
+                items[-1] += " " + line.strip()
+    items = [re.sub(r"^ZEPHRIN\.DAT:(\d+): ", r"Line \1: ", item).removeprefix("ZEPHRIN.DAT: ") for item in items]
+    return run.returncode, items[:-1], items[-1]
+
+
+def check_checks(page):
+    """The check button: before any file is chosen it checks the example,
+    which has nothing to find; a file that a run fails on is a failure,
+    with its findings listed."""
+    for name, data_file, kind in (("the example ZEPHRIN.DAT", os.path.join(CASES, "example", "ZEPHRIN.DAT"), ""),
+                                  ("ZEPHRIN.DAT", os.path.join(CASES, "longfld", "ZEPHRIN.DAT"), "failed")):
+        if kind:
+            page.choose(data_file)
+        state = page.press_check()
+        status, items, summary = expected_check(data_file)
+        listed = {0: "", 1: " The finding is listed below."}.get(len(items), " The findings are listed below.")
+        if state != "Checked %s: %s.%s" % (name, summary, listed) or page.status_kind() != kind:
+            fail("the check of %s: %s (%s)" % (name, state, page.status_kind()))
+        if status != (1 if kind else 0) or page.findings() != items or page.report_offered():
+            fail("the check of %s lists %s, not %s, or offers a report" % (name, page.findings(), items))
+
+
+# A club's names, as a file saved as UTF-8 and one saved as "ANSI" hold them.
+NAMES = "STARTOFDATA\n2\na\na\n1\ni\nMüller Jürgen,TV Köln\nBen Åkerlund,IFK\nENDOFDATA\n"
+ENCODINGS = ["utf-8", "latin-1"]
+# A file a run sorts, but not as meant: a row of column names, a quoted name
+# with a comma in it, and a decimal comma.
+DOUBTFUL = ('STARTOFDATA\n3\na\na\nn\n3\ni\nName,Club,Fee\n"Müller, Jürgen",TV Köln,15.00\nÅsa Öberg,IFK,12,99\n'
+            'ENDOFDATA\n')
+
+FINDINGS_LAYOUT = """(() => {
+  const list = document.getElementById('findings').getBoundingClientRect();
+  return {width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
+          top: list.top, right: list.right};
+})()"""
+
+
+def check_file_words(page, folder):
+    """At each size: a report shown with its letters, whether the file is
+    UTF-8 or Latin-1, and the name the file was chosen by; a doubtful file's
+    sort shown as a warning that names the check button, and the check of
+    it listing its findings under the status."""
+    files = {}
+    for encoding in ENCODINGS:
+        os.mkdir(os.path.join(folder, encoding))
+        files[encoding] = os.path.join(folder, encoding, "club.dat")
+        with open(files[encoding], "wb") as file:
+            file.write(NAMES.encode(encoding))
+    doubtful = os.path.join(folder, "club.dat")
+    with open(doubtful, "wb") as file:
+        file.write(DOUBTFUL.encode("utf-8"))
+    status, items, summary = expected_check(doubtful)
+    button = page.check_button()
+    for view in VIEWPORTS:
+        page.tab.send("Emulation.setDeviceMetricsOverride", width=view["width"], height=view["height"],
+                      deviceScaleFactor=1, mobile=view["mobile"])
+        for encoding in ENCODINGS:
+            where = "a %s file on %s" % (encoding, view["name"])
+            state = check_run(page, where, files[encoding])
+            if "Müller Jürgen,TV Köln" not in page.text("#report-text"):
+                fail("%s: the report does not show the names: %r" % (where, page.text("#report-text")))
+            if " of club.dat (run as ZEPHRIN.DAT): " not in state or page.status_kind():
+                fail("%s: the status does not name the file chosen, or is not plain: %s" % (where, state))
+            if page.tab.evaluate("document.getElementById('data-file').files[0]?.name") != "club.dat":
+                fail("%s: the file input does not show the file chosen" % where)
+
+        where = "a doubtful file on %s" % view["name"]
+        state = check_run(page, where, doubtful)
+        words = (state, page.text("#reasons"))
+        if page.status_kind() != "warning" or " Warning: " not in state:
+            fail("%s: the sort is not shown as a warning: %s (%s)" % (where, state, page.status_kind()))
+        if any(button not in text or "--check" in text for text in words):
+            fail("%s: the warning does not name %s for the command: %s" % (where, button, words))
+
+        where = "the check of a doubtful file on %s" % view["name"]
+        state = page.press_check()
+        if status != 1 or page.status_kind() != "warning" \
+                or state != "Checked club.dat (run as ZEPHRIN.DAT): %s. The findings are listed below." % summary:
+            fail("%s: the status does not give the summary %r as a warning: %s (%s)"
+                 % (where, summary, state, page.status_kind()))
+        if page.findings() != items:
+            fail("%s: the findings listed differ from the command's:\n%s\n--\n%s"
+                 % (where, "\n".join(items), "\n".join(page.findings())))
+        if page.report_offered():
+            fail("%s: a report is offered after a check" % where)
+        page.tab.evaluate("scrollTo(0, 0)")
+        at = page.tab.evaluate(FINDINGS_LAYOUT)
+        if at["scrollWidth"] > at["width"] or at["right"] > at["width"] or at["top"] > at["height"]:
+            fail("%s: the findings are not in view: %s" % (where, at))
+    page.tab.send("Emulation.clearDeviceMetricsOverride")
 
 
 def check_unreadable(page, folder):
@@ -561,6 +702,7 @@ def main():
         page.server = server
 
         check_landmarks(page)
+        check_checks(page)
         check_example(page)
         check_example_button(page)
         check_keyboard(page)
@@ -569,6 +711,7 @@ def main():
         check_reasons(page)
         check_unreadable(page, scratch)
         check_viewports(page)
+        check_file_words(page, scratch)
         # Still usable after all of that.
         check_run(page, "the example dropped on the screen", os.path.join(CASES, "example", "ZEPHRIN.DAT"),
                   dropped=True)
