@@ -4,7 +4,8 @@
 // A file that is replaced only by a whole new one. The new content is
 // written beside the old file, under a name of the program's own made new
 // for it, and takes the old one's place in one step once all of it has
-// reached the disk. Only one file is replaced at a time.
+// reached the disk, unless that step would lose what the old file had (see
+// finish_replacing). Only one file is replaced at a time.
 
 // The new file's first name, and how many are tried, the last two
 // characters counting up from 01, while the one before is taken. It is a
@@ -26,11 +27,17 @@ void name_new_file(char* extension, int attempt);
 std::FILE* start_replacing(const char* name);
 
 // Writes out and closes `file` from start_replacing and, when `whole` and
-// every step succeeded, puts it in place of `name`. Returns false when any
-// of that failed: the new file is then removed and `name` is as it was,
-// unless it was being written in place. On DOS, where the old file must be
-// deleted before the new one can take its name, a failure between the two
-// leaves the whole new content under its own name.
+// every step succeeded, puts it in place of `name`: by a rename, where the
+// rename keeps what the old file had, or else by writing the whole new
+// content over the old file, in place. On POSIX a rename loses a second
+// hard link, and an owner, a group or permission bits other than the
+// runner's new file gets; it is also not made where it is refused while the
+// old file may still be written (EPERM, EBUSY or EXDEV, as in a sticky
+// folder or for a mount point). Returns false when any of that failed: the
+// new file is then removed and `name` is as it was, unless it was being
+// written in place, when a failure leaves it cut short. On DOS, where the
+// old file must be deleted before the new one can take its name, a failure
+// between the two leaves the whole new content under its own name.
 bool finish_replacing(std::FILE* file, const char* name, bool whole);
 
 // Why the last start_replacing or finish_replacing failed, as the text of a
