@@ -8,8 +8,13 @@
 // finish_replacing). Only one file is replaced at a time.
 
 // The new file's first name, and how many are tried, the last two
-// characters counting up from 01, while the one before is taken. It is a
-// valid DOS name, in the folder of the file it replaces.
+// characters counting up from 01, while a running copy of the program
+// holds the one before. It is a valid DOS name, in the folder of the file
+// it replaces. A run holds its new file until the file is in place or
+// removed: on POSIX by an advisory lock (flock), on Windows by keeping it
+// open and shared with nothing but its move or deletion. One that nothing
+// holds, left by a run that was stopped, is taken over; on DOS, where one
+// program runs at a time, any is.
 inline constexpr char NEW_FILE_NAME[] = "ZEPHRIN.$$$";
 inline constexpr int NEW_FILE_TRIES = 100;
 

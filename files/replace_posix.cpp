@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,8 +51,28 @@ bool find_target(const char* name)
     return realpath(name, target) != nullptr;
 }
 
+// A new file left by a run that was stopped is held locked by no one: it is
+// removed, so that its name can be made new. The lock is taken first, and
+// the name must still lead to the file locked, for a running copy may have
+// renamed its own into place and let go of it since it was opened.
+bool remove_stale()
+{
+    const int stale = open(new_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (stale < 0)
+        return false;
+    struct stat held { };
+    struct stat named { };
+    const bool removed = flock(stale, LOCK_EX | LOCK_NB) == 0 && fstat(stale, &held) == 0 && held.st_nlink > 0
+        && lstat(new_name, &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino
+        && unlink(new_name) == 0;
+    close(stale);
+    return removed;
+}
+
 // Beside the target, so that the rename stays on one file system. Made for
-// reading too: it is copied from where it cannot be renamed.
+// reading too: it is copied from where it cannot be renamed. Its lock,
+// held until the file is in place or removed, tells another run it is in
+// use.
 bool make_new_file(int& handle, mode_t mode, int attempt)
 {
     const char* slash = std::strrchr(target, '/');
@@ -66,7 +87,32 @@ bool make_new_file(int& handle, mode_t mode, int attempt)
     // O_EXCL: a name planted in a shared folder, even a link, is never
     // followed or overwritten.
     handle = open(new_name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    return handle >= 0;
+    if (handle < 0 && errno == EEXIST) {
+        if (!remove_stale()) {
+            errno = EEXIST;
+            return false;
+        }
+        handle = open(new_name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    }
+    if (handle < 0)
+        return false;
+    // Until it is locked another run may take it for a stale one, and
+    // remove it or hold it; once it is, the name stays this run's, if it
+    // still leads here. A file system without locks still takes the report.
+    bool lost = flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    struct stat made { };
+    struct stat named { };
+    if (!lost && fstat(handle, &made) == 0) {
+        if (lstat(new_name, &named) != 0)
+            lost = errno == ENOENT;
+        else
+            lost = named.st_dev != made.st_dev || named.st_ino != made.st_ino;
+    }
+    if (lost) {
+        close(handle);
+        errno = EEXIST;
+    }
+    return !lost;
 }
 
 std::FILE* write_in_place(const char* name)
@@ -219,8 +265,9 @@ bool finish_replacing(std::FILE* file, const char* name, bool whole)
             unlink(new_name);
         return error == 0 || fail("write", name, error);
     }
-    // Renamed, or copied from, while still open: what the close could still
-    // report the sync has already reported.
+    // Renamed while still open, so that its lock keeps other runs from
+    // taking it until it is in place. What the close could still report
+    // the sync has already reported.
     if (!copy_in) {
         if (rename(new_name, target) == 0) {
             std::fclose(file);

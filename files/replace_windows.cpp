@@ -79,8 +79,9 @@ void find_target(HANDLE old, const char* name)
 }
 
 // Beside the target, so that the move stays on one volume. Shared with no
-// one but a move or a delete while this run holds it, and made for reading
-// too: it is copied from where it cannot be moved.
+// one but a move or a delete while this run holds it: another run finds it
+// in use, and takes over only one that no process holds open, which a
+// stopped run left.
 HANDLE make_new_file(int attempt, DWORD& error)
 {
     const char* slash = std::strrchr(target, '\\');
@@ -93,10 +94,16 @@ HANDLE make_new_file(int attempt, DWORD& error)
     std::strcpy(new_name + folder, NEW_FILE_NAME);
     name_new_file(new_name + std::strlen(new_name) - 3, attempt);
     const DWORD access = GENERIC_READ | GENERIC_WRITE;
-    // CREATE_NEW: a file planted under the name is never overwritten.
+    // CREATE_NEW: a file planted under the name is never overwritten but as
+    // a stale one.
     HANDLE handle
         = CreateFileA(new_name, access, FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     error = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (error != ERROR_FILE_EXISTS)
+        return handle;
+    handle
+        = CreateFileA(new_name, access, FILE_SHARE_DELETE, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    error = handle == INVALID_HANDLE_VALUE ? ERROR_FILE_EXISTS : ERROR_SUCCESS;
     return handle;
 }
 
@@ -203,8 +210,9 @@ bool finish_replacing(std::FILE* file, const char* name, bool whole)
             DeleteFileA(new_name);
         return error == ERROR_SUCCESS || fail("write", name, error);
     }
-    // Moved, or copied from, while still open: what the close could still
-    // report the flush has already reported.
+    // Moved while still open, so that no other run takes it for a stale one
+    // until it is in place. What the close could still report the flush
+    // has already reported.
     if (!copy_in) {
         if (MoveFileExA(new_name, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
             std::fclose(file);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +162,15 @@ int fchmod(int handle, mode_t mode)
         return -1;
     }
     return next<int (*)(int, mode_t)>("fchmod")(handle, mode);
+}
+
+int flock(int handle, int operation)
+{
+    if (is_report(handle) && fault("flock")) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return next<int (*)(int, int)>("flock")(handle, operation);
 }
 
 ssize_t pread(int handle, void* data, size_t size, off_t at)

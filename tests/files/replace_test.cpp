@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sched.h>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,6 +26,8 @@ const std::string NEW_REPORT
 const std::string OLD_REPORT = "last week's report\n";
 const std::string COUNTS = BANNER + "Number of columns in a data line = 1\nNumber of data lines read = 2\n";
 const std::string SUCCESS = COUNTS + "decreasing alphabetic sort on column 1\n\nYour sorted data is on ZEPHRIN.OUT\n";
+// What a run stopped while writing leaves.
+const std::string STALE_REPORT = "Data before sorting:\n\nbo";
 // A user who is not the one the tests run as, where they run as the
 // superuser.
 constexpr uid_t SOMEONE = 65534;
@@ -57,9 +61,11 @@ TEST(Replacing, EveryFailedCallKeepsTheOldReportOrGivesTheNew)
     const struct {
         const char* catches;
         int refusal;  // the error every rename meets, or 0
+        bool stale;  // a new file left by a stopped run lies beside the report
     } cases[] = {
-        {"a report that is neither the old one nor the new", 0},
-        {"a report refused where it may only be written in place", EXDEV},
+        {"a report that is neither the old one nor the new", 0, false},
+        {"a report refused where it may only be written in place", EXDEV, false},
+        {"a stale new file passed by, or a failure in taking it over", 0, true},
     };
     const std::set<std::string> only_ours = {"ZEPHRIN.DAT", "ZEPHRIN.OUT"};
     const ScratchDir log;
@@ -79,6 +85,8 @@ TEST(Replacing, EveryFailedCallKeepsTheOldReportOrGivesTheNew)
             const ScratchDir dir;
             dir.write("ZEPHRIN.DAT", DATA);
             dir.write("ZEPHRIN.OUT", OLD_REPORT);
+            if (c.stale)
+                dir.write("ZEPHRIN.$$$", STALE_REPORT);
             const ProgramRun run = run_program(dir);
             const std::string calls = log.read("calls");
             counted = std::max(counted, std::atoi(calls.c_str()));
@@ -86,8 +94,9 @@ TEST(Replacing, EveryFailedCallKeepsTheOldReportOrGivesTheNew)
             const std::string failed = calls.substr(calls.find(' ') + 1);
             SCOPED_TRACE("call " + std::to_string(at) + " failed: " + failed);
             std::set<std::string> left = names_in(dir.path);
-            // A new file whose removal failed is left beside the report.
-            if (failed == "unlink\n")
+            // A stale file is passed by only when taking it over failed,
+            // and one that could not be removed is the next run's to take.
+            if ((c.stale && !ran_clean) || failed == "unlink\n")
                 left.erase("ZEPHRIN.$$$");
             EXPECT_EQ(left, only_ours) << "a file left beside the report";
             // A report that can be written in place is better than none.
@@ -231,4 +240,41 @@ TEST(Replacing, WritesAMountedReportInPlace)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed";
     EXPECT_EQ(host.read("ZEPHRIN.OUT"), NEW_REPORT);
     EXPECT_EQ(names_in(dir.path).size(), 2U) << "a file left beside the report";
+}
+
+TEST(Replacing, TakesOverOnlyStaleNewFiles)
+{
+    const struct {
+        const char* catches;
+        bool held;  // a running copy holds its lock on the new file
+    } cases[] = {
+        {"a stale new file passed by and left", false},
+        {"a running copy's new file taken from it", true},
+    };
+    for (const auto& c : cases) {
+        const ScratchDir dir;
+        dir.write("ZEPHRIN.DAT", DATA);
+        dir.write("ZEPHRIN.OUT", OLD_REPORT);
+        dir.write("ZEPHRIN.$$$", STALE_REPORT);
+        const int lock = c.held ? open((dir.path / "ZEPHRIN.$$$").c_str(), O_RDONLY) : -1;
+        if (c.held) {
+            ASSERT_EQ(flock(lock, LOCK_EX), 0);
+        }
+        struct stat before { };
+        stat((dir.path / "ZEPHRIN.OUT").c_str(), &before);
+        const ProgramRun run = run_program(dir);
+        if (c.held)
+            close(lock);
+        struct stat after { };
+        stat((dir.path / "ZEPHRIN.OUT").c_str(), &after);
+        EXPECT_NE(after.st_ino, before.st_ino) << c.catches << ": written in place while a name was free beside it";
+        EXPECT_EQ(run.output, SUCCESS) << c.catches;
+        EXPECT_EQ(dir.read("ZEPHRIN.OUT"), NEW_REPORT) << c.catches;
+        std::set<std::string> expected = {"ZEPHRIN.DAT", "ZEPHRIN.OUT"};
+        if (c.held) {
+            expected.insert("ZEPHRIN.$$$");
+            EXPECT_EQ(dir.read("ZEPHRIN.$$$"), STALE_REPORT) << c.catches;
+        }
+        EXPECT_EQ(names_in(dir.path), expected) << c.catches;
+    }
 }

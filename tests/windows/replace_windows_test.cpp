@@ -15,6 +15,8 @@
 namespace {
 
 const std::string OLD_REPORT = "last week's report\r\n";
+// What a run stopped while writing leaves.
+const std::string STALE_REPORT = "Data before sorting:\r\n\r\nbo";
 
 std::string text_of(const std::filesystem::path& path)
 {
@@ -59,13 +61,15 @@ struct Folder {
 
 TEST(WindowsReplacing, WritesWhereOtherProgramsHoldFiles)
 {
-    enum class Beside { viewer, hard_link };
+    enum class Beside { viewer, stale, running, hard_link };
     const struct {
         const char* catches;
         Beside beside;
     } cases[] = {
         // A viewer that shares reading and writing, but not deletion.
         {"a report refused where a viewer holds the old one", Beside::viewer},
+        {"a stale new file passed by and left", Beside::stale},
+        {"a running copy's new file taken from it", Beside::running},
         {"a hard link split from the report", Beside::hard_link},
     };
     for (const auto& c : cases) {
@@ -75,10 +79,15 @@ TEST(WindowsReplacing, WritesWhereOtherProgramsHoldFiles)
             ASSERT_NE(CreateHardLinkA("ZEPHRIN.OUT", "KEPT.TXT", nullptr), 0) << GetLastError();
         else
             write_text("ZEPHRIN.OUT", OLD_REPORT);
+        if (c.beside == Beside::stale || c.beside == Beside::running)
+            write_text("ZEPHRIN.$$$", STALE_REPORT);
         HANDLE holder = INVALID_HANDLE_VALUE;
         if (c.beside == Beside::viewer)
             holder = CreateFileA("ZEPHRIN.OUT", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (c.beside == Beside::running)
+            holder = CreateFileA("ZEPHRIN.$$$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                FILE_ATTRIBUTE_NORMAL, nullptr);
         std::FILE* file = start_replacing("ZEPHRIN.OUT");
         ASSERT_NE(file, nullptr) << c.catches << ": " << replace_failure();
         std::fputs("new report\n", file);
@@ -87,7 +96,11 @@ TEST(WindowsReplacing, WritesWhereOtherProgramsHoldFiles)
             CloseHandle(holder);
         EXPECT_EQ(text_of("ZEPHRIN.OUT"), "new report\r\n") << c.catches;
         EXPECT_EQ(text_of("KEPT.TXT"), c.beside == Beside::hard_link ? "new report\r\n" : OLD_REPORT) << c.catches;
-        const std::set<std::string> expected = {"KEPT.TXT", "ZEPHRIN.OUT"};
+        std::set<std::string> expected = {"KEPT.TXT", "ZEPHRIN.OUT"};
+        if (c.beside == Beside::running) {
+            expected.insert("ZEPHRIN.$$$");
+            EXPECT_EQ(text_of("ZEPHRIN.$$$"), STALE_REPORT) << c.catches;
+        }
         EXPECT_EQ(names_in(folder.path), expected) << c.catches;
     }
 }
