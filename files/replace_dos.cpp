@@ -1,12 +1,9 @@
 #include "files/replace.hpp"
 
-#include <cstring>
-
 #include "dos/handles.hpp"
 
 namespace {
 
-char new_name[sizeof NEW_FILE_NAME];
 bool in_place = false;
 bool replaces = false;
 
@@ -29,18 +26,11 @@ std::FILE* start_replacing(const char* name)
             return nullptr;
         dos::close_handle(old);
     }
-    for (int attempt = 0; attempt < NEW_FILE_TRIES; ++attempt) {
-        std::memcpy(new_name, NEW_FILE_NAME, sizeof NEW_FILE_NAME);
-        name_new_file(new_name + sizeof NEW_FILE_NAME - 4, attempt);
-        std::FILE* file = std::fopen(new_name, "wx");
-        if (file != nullptr)
-            return file;
-        // Not taken, so it cannot be made at all: a full root directory.
-        if (dos::file_attributes(new_name) < 0)
-            break;
-    }
-    if (!replaces)
-        return nullptr;
+    // One program runs at a time, so a new file already there is one that
+    // a stopped run left: it is written over.
+    std::FILE* file = std::fopen(NEW_FILE_NAME, "w");
+    if (file != nullptr || !replaces)
+        return file;
     // A report written in place is still better than none.
     in_place = true;
     return std::fopen(name, "w");
@@ -53,7 +43,7 @@ bool finish_replacing(std::FILE* file, const char* name, bool whole)
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
         if (!in_place)
-            dos::delete_file(new_name);
+            dos::delete_file(NEW_FILE_NAME);
         return false;
     }
     if (in_place)
@@ -62,10 +52,10 @@ bool finish_replacing(std::FILE* file, const char* name, bool whole)
     // the new file holds a report, and if the rename fails it keeps its
     // own name.
     if (replaces && !dos::delete_file(name)) {
-        dos::delete_file(new_name);
+        dos::delete_file(NEW_FILE_NAME);
         return false;
     }
-    return dos::rename_file(new_name, name);
+    return dos::rename_file(NEW_FILE_NAME, name);
 }
 
 // The screen is the program's own: DOS says nothing beside it.

@@ -51,6 +51,8 @@ TEST(Program, GivesTheSharedCases)
             dir.write("ZEPHRIN.DAT", file_text(source / "ZEPHRIN.DAT"));
         if (std::filesystem::exists(source / "BEFORE.OUT"))
             dir.write("ZEPHRIN.OUT", file_text(source / "BEFORE.OUT"));
+        if (std::filesystem::exists(source / "BEFORE.$$$"))
+            dir.write("ZEPHRIN.$$$", file_text(source / "BEFORE.$$$"));
         const ProgramRun run = run_program(dir);
         EXPECT_EQ(run.output, file_text(source / "STDOUT")) << name;
         EXPECT_EQ(std::to_string(run.status) + "\n", file_text(source / "STATUS")) << name;
@@ -58,6 +60,9 @@ TEST(Program, GivesTheSharedCases)
             EXPECT_EQ(dir.read("ZEPHRIN.OUT"), file_text(source / "ZEPHRIN.OUT")) << name;
         else
             EXPECT_FALSE(std::filesystem::exists(dir.path / "ZEPHRIN.OUT")) << name;
+        for (const auto& left : std::filesystem::directory_iterator(dir.path))
+            EXPECT_FALSE(left.path().filename().string().starts_with("ZEPHRIN.$"))
+                << name << ": " << left.path().filename() << " left beside the report";
     }
     EXPECT_GT(cases, 0) << "no cases found in " << ZEPHRIN_CASES;
 }

@@ -92,9 +92,9 @@ bool can_run_unprivileged(const ScratchDir& dir)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-ProgramRun run_program_unprivileged(const ScratchDir& dir)
+ProgramRun run_program_unprivileged(const ScratchDir& dir, bool owns)
 {
-    if (geteuid() == 0) {
+    if (geteuid() == 0 && owns) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path))
             lchown(entry.path().c_str(), NOBODY, NOBODY);
         lchown(dir.path.c_str(), NOBODY, NOBODY);

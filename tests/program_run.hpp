@@ -42,11 +42,12 @@ ProgramRun run_program(const ScratchDir& dir, bool on_terminal = false, const st
     bool one_file = false);
 
 // Runs the program as run_program does, but where the tests run as the
-// superuser, as an unprivileged user that owns `dir` and what it holds, so
-// that permissions stop it as they stop a user. can_run_unprivileged says
-// whether that user may reach the program and `dir`.
+// superuser, as an unprivileged user that owns `dir` and what it holds (or,
+// without `owns`, nothing of it), so that permissions stop it as they stop
+// a user. can_run_unprivileged says whether that user may reach the program
+// and `dir`.
 bool can_run_unprivileged(const ScratchDir& dir);
-ProgramRun run_program_unprivileged(const ScratchDir& dir);
+ProgramRun run_program_unprivileged(const ScratchDir& dir, bool owns = true);
 
 // Whether the program runs as it is, not through an emulator (which needs
 // files of its own).

@@ -1,6 +1,8 @@
 // Preloaded into the program, fails one call of the report's path: the
 // ZEPHRIN_FAULT_AT'th of those below, counting from 1. At the end of the
 // run it writes to ZEPHRIN_FAULT_LOG how many it saw and which one failed.
+// With ZEPHRIN_FAULT_RENAME set to an error number, every rename is refused
+// with it, uncounted, as a folder or a mount may refuse them all.
 //
 // The C library's streams write through calls of its own that no shim can
 // replace, so a stream call that fails here makes the stream's own write
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +164,42 @@ int fchmod(int handle, mode_t mode)
     return next<int (*)(int, mode_t)>("fchmod")(handle, mode);
 }
 
+int flock(int handle, int operation)
+{
+    if (is_report(handle) && fault("flock")) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return next<int (*)(int, int)>("flock")(handle, operation);
+}
+
+ssize_t pread(int handle, void* data, size_t size, off_t at)
+{
+    if (is_report(handle) && fault("pread")) {
+        errno = EIO;
+        return -1;
+    }
+    return next<ssize_t (*)(int, void*, size_t, off_t)>("pread")(handle, data, size, at);
+}
+
+ssize_t pread64(int handle, void* data, size_t size, off64_t at)
+{
+    if (is_report(handle) && fault("pread")) {
+        errno = EIO;
+        return -1;
+    }
+    return next<ssize_t (*)(int, void*, size_t, off64_t)>("pread64")(handle, data, size, at);
+}
+
+ssize_t write(int handle, const void* data, size_t size)
+{
+    if (is_report(handle) && fault("write")) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return next<ssize_t (*)(int, const void*, size_t)>("write")(handle, data, size);
+}
+
 int fsync(int handle)
 {
     if (is_report(handle) && fault("fsync")) {
@@ -185,6 +224,10 @@ int close(int handle)
 
 int rename(const char* from, const char* to)
 {
+    if (const char* refusal = std::getenv("ZEPHRIN_FAULT_RENAME")) {
+        errno = std::atoi(refusal);
+        return -1;
+    }
     if (fault("rename")) {
         errno = EIO;
         return -1;

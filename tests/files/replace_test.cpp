@@ -2,11 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <sched.h>
 #include <set>
 #include <string>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/program_run.hpp"
 
@@ -17,6 +25,12 @@ const std::string NEW_REPORT
     = "Data before sorting:\n\nbolt,\nnut,\n\nData after decreasing alphabetic sort on column 1:\n\nnut,\nbolt,\n";
 const std::string OLD_REPORT = "last week's report\n";
 const std::string COUNTS = BANNER + "Number of columns in a data line = 1\nNumber of data lines read = 2\n";
+const std::string SUCCESS = COUNTS + "decreasing alphabetic sort on column 1\n\nYour sorted data is on ZEPHRIN.OUT\n";
+// What a run stopped while writing leaves.
+const std::string STALE_REPORT = "Data before sorting:\n\nbo";
+// A user who is not the one the tests run as, where they run as the
+// superuser.
+constexpr uid_t SOMEONE = 65534;
 
 std::set<std::string> names_in(const std::filesystem::path& folder)
 {
@@ -44,80 +58,124 @@ struct Setting {
 #ifdef ZEPHRIN_FAULT_SHIM
 TEST(Replacing, EveryFailedCallKeepsTheOldReportOrGivesTheNew)
 {
+    const struct {
+        const char* catches;
+        int refusal;  // the error every rename meets, or 0
+        bool stale;  // a new file left by a stopped run lies beside the report
+    } cases[] = {
+        {"a report that is neither the old one nor the new", 0, false},
+        {"a report refused where it may only be written in place", EXDEV, false},
+        {"a stale new file passed by, or a failure in taking it over", 0, true},
+    };
     const std::set<std::string> only_ours = {"ZEPHRIN.DAT", "ZEPHRIN.OUT"};
     const ScratchDir log;
     const Setting preload("LD_PRELOAD", ZEPHRIN_FAULT_SHIM);
     // The sanitizers' runtime would otherwise insist on coming first.
     const Setting sanitizer("ASAN_OPTIONS", "verify_asan_link_order=0");
     const Setting where("ZEPHRIN_FAULT_LOG", (log.path / "calls").string());
-    bool ran_clean = false;
-    int counted = 0;
-    for (int at = 1; at < 200 && !ran_clean; ++at) {
-        const Setting fault("ZEPHRIN_FAULT_AT", std::to_string(at));
-        const ScratchDir dir;
-        dir.write("ZEPHRIN.DAT", DATA);
-        dir.write("ZEPHRIN.OUT", OLD_REPORT);
-        const ProgramRun run = run_program(dir);
-        const std::string calls = log.read("calls");
-        counted = std::max(counted, std::atoi(calls.c_str()));
-        ran_clean = std::atoi(calls.c_str()) < at;
-        const std::string failed = calls.substr(calls.find(' ') + 1);
-        SCOPED_TRACE("call " + std::to_string(at) + " failed: " + failed);
-        EXPECT_EQ(names_in(dir.path), only_ours) << "a file left beside the report";
-        // A report that can be written in place is better than none.
-        if (failed == "open new\n") {
-            EXPECT_EQ(run.status, 0) << "no report where none could be made beside it";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.catches);
+        std::optional<Setting> refused;
+        if (c.refusal != 0)
+            refused.emplace("ZEPHRIN_FAULT_RENAME", std::to_string(c.refusal));
+        bool ran_clean = false;
+        int counted = 0;
+        for (int at = 1; at < 200 && !ran_clean; ++at) {
+            const Setting fault("ZEPHRIN_FAULT_AT", std::to_string(at));
+            const ScratchDir dir;
+            dir.write("ZEPHRIN.DAT", DATA);
+            dir.write("ZEPHRIN.OUT", OLD_REPORT);
+            if (c.stale)
+                dir.write("ZEPHRIN.$$$", STALE_REPORT);
+            const ProgramRun run = run_program(dir);
+            const std::string calls = log.read("calls");
+            counted = std::max(counted, std::atoi(calls.c_str()));
+            ran_clean = std::atoi(calls.c_str()) < at;
+            const std::string failed = calls.substr(calls.find(' ') + 1);
+            SCOPED_TRACE("call " + std::to_string(at) + " failed: " + failed);
+            std::set<std::string> left = names_in(dir.path);
+            // A stale file is passed by only when taking it over failed,
+            // and one that could not be removed is the next run's to take.
+            if ((c.stale && !ran_clean) || failed == "unlink\n")
+                left.erase("ZEPHRIN.$$$");
+            EXPECT_EQ(left, only_ours) << "a file left beside the report";
+            // A report that can be written in place is better than none.
+            if (failed == "open new\n") {
+                EXPECT_EQ(run.status, 0) << "no report where none could be made beside it";
+            }
+            const std::string report = dir.read("ZEPHRIN.OUT");
+            if (run.status == 0) {
+                EXPECT_EQ(run.output, SUCCESS);
+                EXPECT_EQ(report, NEW_REPORT);
+                continue;
+            }
+            EXPECT_FALSE(ran_clean) << "a run with nothing failed did not succeed";
+            EXPECT_EQ(run.status, 1);
+            EXPECT_TRUE(run.output == COUNTS + "FAILED TO OPEN OUTPUT FILE: ZEPHRIN.OUT\n"
+                || run.output
+                    == COUNTS + "decreasing alphabetic sort on column 1\nFAILED TO WRITE OUTPUT FILE: ZEPHRIN.OUT\n")
+                << run.output;
+            // Written in place, the report is cut short where the failure
+            // stopped it.
+            if (c.refusal != 0 && report != OLD_REPORT) {
+                EXPECT_TRUE(NEW_REPORT.starts_with(report)) << report;
+                continue;
+            }
+            EXPECT_EQ(report, OLD_REPORT) << "the old report lost";
         }
-        if (run.status == 0) {
-            EXPECT_EQ(
-                run.output, COUNTS + "decreasing alphabetic sort on column 1\n\nYour sorted data is on ZEPHRIN.OUT\n");
-            EXPECT_EQ(dir.read("ZEPHRIN.OUT"), NEW_REPORT);
-            continue;
-        }
-        EXPECT_FALSE(ran_clean) << "a run with nothing failed did not succeed";
-        EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.output == COUNTS + "FAILED TO OPEN OUTPUT FILE: ZEPHRIN.OUT\n"
-            || run.output
-                == COUNTS + "decreasing alphabetic sort on column 1\nFAILED TO WRITE OUTPUT FILE: ZEPHRIN.OUT\n")
-            << run.output;
-        EXPECT_EQ(dir.read("ZEPHRIN.OUT"), OLD_REPORT) << "the old report lost";
+        EXPECT_TRUE(ran_clean) << "the runs never got past the last call";
+        // A program that cannot take the shim would pass the loop untouched.
+        EXPECT_GT(counted, 1) << "no call of the report's path was counted";
     }
-    EXPECT_TRUE(ran_clean) << "the runs never got past the last call";
-    // A program that cannot take the shim would pass the loop untouched.
-    EXPECT_GT(counted, 1) << "no call of the report's path was counted";
 }
 #endif
 
 TEST(Replacing, KeepsWhatTheOldReportWas)
 {
+    enum class Link { none, symbolic, hard };
     const struct {
         const char* catches;
-        bool linked;
+        Link link;
         mode_t mode;
+        bool others;  // the folder and the report are another user's
     } cases[] = {
-        {"a link replaced by a plain file", true, 0644},
-        {"permission bits reset to the default ones", false, 0604},
-        {"a linked file's permission bits reset", true, 0640},
+        {"a link replaced by a plain file", Link::symbolic, 0644, false},
+        {"permission bits reset to the default ones", Link::none, 0604, false},
+        {"a linked file's permission bits reset", Link::symbolic, 0640, false},
+        {"a hard link split from the report", Link::hard, 0644, false},
+        {"the report given to the superuser who ran in another user's folder", Link::none, 0644, true},
     };
     for (const auto& c : cases) {
+        if (c.others && geteuid() != 0)
+            GTEST_SKIP() << "only the superuser may give the report to another user";
         const ScratchDir dir;
         const ScratchDir elsewhere;
         dir.write("ZEPHRIN.DAT", DATA);
-        const std::filesystem::path old = c.linked ? elsewhere.path / "kept.txt" : dir.path / "ZEPHRIN.OUT";
+        const std::filesystem::path old = c.link != Link::none ? elsewhere.path / "kept.txt" : dir.path / "ZEPHRIN.OUT";
         elsewhere.write("kept.txt", OLD_REPORT);
-        if (c.linked)
+        if (c.link == Link::symbolic)
             std::filesystem::create_symlink(old, dir.path / "ZEPHRIN.OUT");
+        else if (c.link == Link::hard)
+            std::filesystem::create_hard_link(old, dir.path / "ZEPHRIN.OUT");
         else
             dir.write("ZEPHRIN.OUT", OLD_REPORT);
         chmod(old.c_str(), c.mode);
+        if (c.others) {
+            chown(dir.path.c_str(), SOMEONE, SOMEONE);
+            chown(old.c_str(), SOMEONE, SOMEONE);
+        }
         const ProgramRun run = run_program(dir);
         EXPECT_EQ(run.status, 0) << c.catches;
-        EXPECT_EQ(std::filesystem::is_symlink(dir.path / "ZEPHRIN.OUT"), c.linked) << c.catches;
+        EXPECT_EQ(std::filesystem::is_symlink(dir.path / "ZEPHRIN.OUT"), c.link == Link::symbolic) << c.catches;
         EXPECT_EQ(dir.read("ZEPHRIN.OUT"), NEW_REPORT) << c.catches;
+        EXPECT_EQ(elsewhere.read("kept.txt"), c.link != Link::none ? NEW_REPORT : OLD_REPORT) << c.catches;
         struct stat status { };
         stat(old.c_str(), &status);
         EXPECT_EQ(status.st_mode & 07777, c.mode) << c.catches;
+        EXPECT_EQ(status.st_uid, c.others ? SOMEONE : geteuid()) << c.catches;
+        EXPECT_EQ(status.st_gid, c.others ? SOMEONE : getegid()) << c.catches;
         EXPECT_EQ(names_in(elsewhere.path).size(), 1U) << c.catches << ": a file left beside the linked one";
+        EXPECT_EQ(names_in(dir.path).size(), 2U) << c.catches << ": a file left beside the report";
     }
 }
 
@@ -129,12 +187,16 @@ TEST(Replacing, FollowsWhatThePermissionsAllow)
         const char* catches;
         mode_t report_mode;
         mode_t folder_mode;
+        bool owns;  // the runner owns the folder and the report
         const char* ending;
         const std::string& report;
     } cases[] = {
-        {"the rename bypassing a read-only report", 0444, 0755, "FAILED TO OPEN OUTPUT FILE: ZEPHRIN.OUT\n",
+        {"the rename bypassing a read-only report", 0444, 0755, true, "FAILED TO OPEN OUTPUT FILE: ZEPHRIN.OUT\n",
             OLD_REPORT},
-        {"no report where none can be made beside it", 0644, 0555,
+        {"no report where none can be made beside it", 0644, 0555, true,
+            "decreasing alphabetic sort on column 1\n\nYour sorted data is on ZEPHRIN.OUT\n", NEW_REPORT},
+        // Anyone may write the report, but only its owner rename over it.
+        {"no report in a sticky folder shared with the report's owner", 0666, 01777, false,
             "decreasing alphabetic sort on column 1\n\nYour sorted data is on ZEPHRIN.OUT\n", NEW_REPORT},
     };
     for (const auto& c : cases) {
@@ -143,9 +205,76 @@ TEST(Replacing, FollowsWhatThePermissionsAllow)
         dir.write("ZEPHRIN.OUT", OLD_REPORT);
         chmod((dir.path / "ZEPHRIN.OUT").c_str(), c.report_mode);
         chmod(dir.path.c_str(), c.folder_mode);
-        const ProgramRun run = run_program_unprivileged(dir);
+        const ProgramRun run = run_program_unprivileged(dir, c.owns);
         chmod(dir.path.c_str(), 0755);
         EXPECT_EQ(run.output, COUNTS + c.ending) << c.catches;
         EXPECT_EQ(dir.read("ZEPHRIN.OUT"), c.report) << c.catches;
+        EXPECT_EQ(names_in(dir.path).size(), 2U) << c.catches << ": a file left beside the report";
+    }
+}
+
+// A report mounted over its name, as a container is given one, may be
+// written but not renamed over.
+TEST(Replacing, WritesAMountedReportInPlace)
+{
+    const ScratchDir dir;
+    const ScratchDir host;
+    dir.write("ZEPHRIN.DAT", DATA);
+    dir.write("ZEPHRIN.OUT", "");
+    host.write("ZEPHRIN.OUT", OLD_REPORT);
+    const pid_t child = fork();
+    if (child == 0) {
+        // In a mount namespace of its own, the mount ends with the child.
+        constexpr int CANNOT_MOUNT = 77;
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount((host.path / "ZEPHRIN.OUT").c_str(), (dir.path / "ZEPHRIN.OUT").c_str(), nullptr, MS_BIND, nullptr)
+                != 0)
+            _exit(CANNOT_MOUNT);
+        const ProgramRun run = run_program(dir);
+        _exit(run.output == SUCCESS ? run.status : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount can be made here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed";
+    EXPECT_EQ(host.read("ZEPHRIN.OUT"), NEW_REPORT);
+    EXPECT_EQ(names_in(dir.path).size(), 2U) << "a file left beside the report";
+}
+
+TEST(Replacing, TakesOverOnlyStaleNewFiles)
+{
+    const struct {
+        const char* catches;
+        bool held;  // a running copy holds its lock on the new file
+    } cases[] = {
+        {"a stale new file passed by and left", false},
+        {"a running copy's new file taken from it", true},
+    };
+    for (const auto& c : cases) {
+        const ScratchDir dir;
+        dir.write("ZEPHRIN.DAT", DATA);
+        dir.write("ZEPHRIN.OUT", OLD_REPORT);
+        dir.write("ZEPHRIN.$$$", STALE_REPORT);
+        const int lock = c.held ? open((dir.path / "ZEPHRIN.$$$").c_str(), O_RDONLY) : -1;
+        if (c.held) {
+            ASSERT_EQ(flock(lock, LOCK_EX), 0);
+        }
+        struct stat before { };
+        stat((dir.path / "ZEPHRIN.OUT").c_str(), &before);
+        const ProgramRun run = run_program(dir);
+        if (c.held)
+            close(lock);
+        struct stat after { };
+        stat((dir.path / "ZEPHRIN.OUT").c_str(), &after);
+        EXPECT_NE(after.st_ino, before.st_ino) << c.catches << ": written in place while a name was free beside it";
+        EXPECT_EQ(run.output, SUCCESS) << c.catches;
+        EXPECT_EQ(dir.read("ZEPHRIN.OUT"), NEW_REPORT) << c.catches;
+        std::set<std::string> expected = {"ZEPHRIN.DAT", "ZEPHRIN.OUT"};
+        if (c.held) {
+            expected.insert("ZEPHRIN.$$$");
+            EXPECT_EQ(dir.read("ZEPHRIN.$$$"), STALE_REPORT) << c.catches;
+        }
+        EXPECT_EQ(names_in(dir.path), expected) << c.catches;
     }
 }
