@@ -15,6 +15,9 @@ CODE_TEXT constexpr char NO_START_MARKER[] = "Data file has no STARTOFDATA line\
 CODE_TEXT constexpr char BAD_COLUMN_COUNT[] = "Column count in data file must be 1 to %d\n";
 CODE_TEXT constexpr char INCOMPLETE[] = "Data file header is incomplete\n";
 CODE_TEXT constexpr char BAD_SORT_COLUMN[] = "Sort column in data file must be 1 to %d\n";
+#if __STDC_HOSTED__
+
+// DOS tells no reasons (console/reason.hpp), and has no room for their texts.
 CODE_TEXT constexpr char EMPTY[] = "%s is empty";
 CODE_TEXT constexpr char UTF16[]
     = "%s is saved as UTF-16 (\"Unicode\"): save it as plain text (ANSI, ASCII or UTF-8) for the program to read it";
@@ -30,8 +33,6 @@ CODE_TEXT constexpr char SORT_COLUMN_HERE[] = "%s:%ld: the sort column is read h
 void tell_missing_start()
 {
     // Only to say why is the file opened again.
-    if (!reasons_told())
-        return;
     int error = 0;
     std::FILE* file = open_data_file(error);
     const DataForm form = file != nullptr ? data_form(file) : DataForm::text;
@@ -44,6 +45,37 @@ void tell_missing_start()
     else
         tell_reason(NO_START, DATA_FILE_NAME);
 }
+
+// Why the header cannot be used, where the file shows it.
+void tell_header_reason(const ColumnTable& table, HeaderProblem problem)
+{
+    switch (problem) {
+    case HeaderProblem::none:
+        break;
+    case HeaderProblem::no_start_marker:
+        tell_missing_start();
+        break;
+    case HeaderProblem::bad_column_count:
+        tell_reason(COUNT_HERE, DATA_FILE_NAME, static_cast<long>(table.count_line));
+        break;
+    case HeaderProblem::incomplete:
+        if (table.end_line > 0)
+            tell_reason(ENDED_HERE, DATA_FILE_NAME, static_cast<long>(table.end_line));
+        else
+            tell_reason(ENDED, DATA_FILE_NAME);
+        tell_reason(HEADER_ITEMS);
+        break;
+    case HeaderProblem::bad_sort_column:
+        tell_reason(SORT_COLUMN_HERE, DATA_FILE_NAME, static_cast<long>(table.sort_column_line));
+        break;
+    }
+}
+
+#else
+
+void tell_header_reason(const ColumnTable&, HeaderProblem) { }
+
+#endif
 
 }  // namespace
 
@@ -68,29 +100,23 @@ HeaderProblem header_problem(const ColumnTable& table)
 
 void check_header(const ColumnTable& table)
 {
-    switch (header_problem(table)) {
+    const HeaderProblem problem = header_problem(table);
+    switch (problem) {
     case HeaderProblem::none:
         return;
     case HeaderProblem::no_start_marker:
         show_failure(NO_START_MARKER);
-        tell_missing_start();
         break;
     case HeaderProblem::bad_column_count:
         show_failure(BAD_COLUMN_COUNT, MAX_COLUMNS);
-        tell_reason(COUNT_HERE, DATA_FILE_NAME, static_cast<long>(table.count_line));
         break;
     case HeaderProblem::incomplete:
         show_failure(INCOMPLETE);
-        if (table.end_line > 0)
-            tell_reason(ENDED_HERE, DATA_FILE_NAME, static_cast<long>(table.end_line));
-        else
-            tell_reason(ENDED, DATA_FILE_NAME);
-        tell_reason(HEADER_ITEMS);
         break;
     case HeaderProblem::bad_sort_column:
         show_failure(BAD_SORT_COLUMN, table.column_count);
-        tell_reason(SORT_COLUMN_HERE, DATA_FILE_NAME, static_cast<long>(table.sort_column_line));
         break;
     }
+    tell_header_reason(table, problem);
     end_run(1);
 }
