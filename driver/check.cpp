@@ -1,6 +1,7 @@
 #include "driver/check.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-CODE_TEXT constexpr char AT_LINE[] = "%s:%ld: ";
+CODE_TEXT constexpr char AT_LINE[] = "%s:%lld: ";
 CODE_TEXT constexpr char IN_FILE[] = "%s: ";
 
 // The words of each finding, in the order of FindingKind; %s stands for the
@@ -59,13 +60,13 @@ CODE_TEXT constexpr char INCOMPLETE[] = "a run fails: the data ends before the h
 CODE_TEXT constexpr char BAD_SORT_COLUMN[] = "a run fails: the sort column must be 1 to the column count, %d\n";
 
 CODE_TEXT constexpr char NO_FINDINGS[] = "no findings; ";
-CODE_TEXT constexpr char FINDINGS[] = "%ld findings on %ld lines; ";
-CODE_TEXT constexpr char FINDINGS_ON_A_LINE[] = "%ld findings on 1 line; ";
+CODE_TEXT constexpr char FINDINGS[] = "%lld findings on %lld lines; ";
+CODE_TEXT constexpr char FINDINGS_ON_A_LINE[] = "%lld findings on 1 line; ";
 CODE_TEXT constexpr char ONE_FINDING[] = "1 finding; ";
 CODE_TEXT constexpr char RUN_FAILS[] = "a run fails\n";
 CODE_TEXT constexpr char RUN_SORTS[] = "a run sorts the table (rows: %d, columns: %d)\n";
 
-CODE_TEXT constexpr char DOUBTFUL_LINES[] = "%ld lines of %s may not read as meant: zephrin --check shows them";
+CODE_TEXT constexpr char DOUBTFUL_LINES[] = "%lld lines of %s may not read as meant: zephrin --check shows them";
 CODE_TEXT constexpr char DOUBTFUL_LINE[] = "1 line of %s may not read as meant: zephrin --check shows it";
 
 // A format is copied whole before it is used (console/code_text.hpp).
@@ -75,10 +76,11 @@ template <std::size_t N> constexpr const char* format(const char (&text)[N])
     return text;
 }
 
+// Counted as wide as the lines are: every line may hold findings.
 struct Tally {
-    long findings;
-    long lines;
-    long last_line;
+    long long findings;
+    long long lines;
+    std::int64_t last_line;
 };
 
 void count_finding(Tally& tally, const Finding& finding)
@@ -101,7 +103,7 @@ const char* text_of(const Finding& finding, char (&copy)[LINE_PIECE + 1], int le
 void show_finding(void* context, const Finding& finding)
 {
     count_finding(*static_cast<Tally*>(context), finding);
-    show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long>(finding.line));
+    show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(finding.line));
     char text[LINE_PIECE + 1];
     char number[LINE_PIECE + 1];
     text_of(finding, text, finding.length);
@@ -165,7 +167,7 @@ bool show_run_failure(const ReadOutcome& outcome, const ColumnTable& table)
     if (outcome.stop == ReadStop::long_field)
         return true;  // the field's finding has said so
     if (outcome.stop == ReadStop::read_error || outcome.stop == ReadStop::table_full) {
-        show_code_format(format(AT_LINE), DATA_FILE_NAME, outcome.line);
+        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(outcome.line));
         show_code_text(outcome.stop == ReadStop::table_full ? TABLE_FULL : CANNOT_READ);
         return true;
     }
@@ -173,11 +175,11 @@ bool show_run_failure(const ReadOutcome& outcome, const ColumnTable& table)
     if (problem == HeaderProblem::none)
         return false;
     if (problem == HeaderProblem::bad_column_count)
-        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long>(table.count_line));
+        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(table.count_line));
     else if (problem == HeaderProblem::bad_sort_column)
-        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long>(table.sort_column_line));
+        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(table.sort_column_line));
     else if (problem == HeaderProblem::incomplete && table.end_line > 0)
-        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long>(table.end_line));
+        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(table.end_line));
     else
         show_code_format(format(IN_FILE), DATA_FILE_NAME);
     if (problem == HeaderProblem::no_start_marker)

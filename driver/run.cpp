@@ -22,12 +22,12 @@ CODE_TEXT constexpr char EMPTY[] = "%s is empty";
 CODE_TEXT constexpr char UTF16[]
     = "%s is saved as UTF-16 (\"Unicode\"): save it as plain text (ANSI, ASCII or UTF-8) for the program to read it";
 CODE_TEXT constexpr char NO_START[] = "no line of %s holds STARTOFDATA, which must stand before the header";
-CODE_TEXT constexpr char COUNT_HERE[] = "%s:%ld: the column count is read here";
-CODE_TEXT constexpr char ENDED_HERE[] = "%s:%ld: the data ends here, before the header's direction line";
+CODE_TEXT constexpr char COUNT_HERE[] = "%s:%lld: the column count is read here";
+CODE_TEXT constexpr char ENDED_HERE[] = "%s:%lld: the data ends here, before the header's direction line";
 CODE_TEXT constexpr char ENDED[] = "%s ends before the header's direction line";
 CODE_TEXT constexpr char HEADER_ITEMS[]
     = "the header is the column count, a kind line for each column, the sort column and the direction, one a line";
-CODE_TEXT constexpr char SORT_COLUMN_HERE[] = "%s:%ld: the sort column is read here";
+CODE_TEXT constexpr char SORT_COLUMN_HERE[] = "%s:%lld: the sort column is read here";
 
 // Why a file without a start marker has none, where the file shows it.
 void tell_missing_start()
@@ -56,17 +56,17 @@ void tell_header_reason(const ColumnTable& table, HeaderProblem problem)
         tell_missing_start();
         break;
     case HeaderProblem::bad_column_count:
-        tell_reason(COUNT_HERE, DATA_FILE_NAME, static_cast<long>(table.count_line));
+        tell_reason(COUNT_HERE, DATA_FILE_NAME, static_cast<long long>(table.count_line));
         break;
     case HeaderProblem::incomplete:
         if (table.end_line > 0)
-            tell_reason(ENDED_HERE, DATA_FILE_NAME, static_cast<long>(table.end_line));
+            tell_reason(ENDED_HERE, DATA_FILE_NAME, static_cast<long long>(table.end_line));
         else
             tell_reason(ENDED, DATA_FILE_NAME);
         tell_reason(HEADER_ITEMS);
         break;
     case HeaderProblem::bad_sort_column:
-        tell_reason(SORT_COLUMN_HERE, DATA_FILE_NAME, static_cast<long>(table.sort_column_line));
+        tell_reason(SORT_COLUMN_HERE, DATA_FILE_NAME, static_cast<long long>(table.sort_column_line));
         break;
     }
 }

@@ -34,10 +34,11 @@ struct ColumnTable {
     bool sort_column_overflow;
     // Where in the file, counted from line 1, the count and the sort column
     // were read and the end marker stood (0: not met), so that a header that
-    // cannot be used can be pointed at.
-    std::int32_t count_line;
-    std::int32_t sort_column_line;
-    std::int32_t end_line;
+    // cannot be used can be pointed at. A file may hold more lines than 32
+    // bits count.
+    std::int64_t count_line;
+    std::int64_t sort_column_line;
+    std::int64_t end_line;
 };
 
 // The columns that have cells: 1 to the column count, but at most

@@ -182,7 +182,7 @@ bool is_end_word(const char* line)
     return is_one_of(letters, END_WORDS);
 }
 
-Finding finding_of(FindingKind kind, std::int32_t line, int column, std::string_view text)
+Finding finding_of(FindingKind kind, std::int64_t line, int column, std::string_view text)
 {
     return {kind, line, column, text.data(), static_cast<int>(text.size()), 0, 0, 0};
 }
@@ -201,7 +201,7 @@ bool comma_may_be_in_number(const DataCheck& check, const char* line)
 }
 
 // Returns false where a run stops at this line.
-bool check_data_line(DataCheck& check, const char* line, std::int32_t line_number, int names)
+bool check_data_line(DataCheck& check, const char* line, std::int64_t line_number, int names)
 {
     const int sort_column = check.header->sort_column - 1;
     // Its length is needed seldom.
@@ -320,7 +320,7 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
     if (!check.form_known && !is_text(check, seen.first_bytes[0], seen.first_bytes[1]))
         return;
     const char* const piece = seen.text;
-    const std::int32_t piece_line = check.line;
+    const std::int64_t piece_line = check.line;
     if (seen.end == PieceEnd::line_end)
         ++check.line;
     const bool continuation = check.continued;

@@ -27,7 +27,7 @@ enum class FindingKind : std::uint8_t {
 
 struct Finding {
     FindingKind kind;
-    std::int32_t line;  // counted from 1, as an editor counts
+    std::int64_t line;  // counted from 1, as an editor counts, in 64 bits as a run counts
     int column;  // from 1
     const char* text;  // not terminated: `length` bytes, valid in the call
     int length;
@@ -55,8 +55,8 @@ struct DataCheck {
     void* context;
     bool form_known;  // the form of the file was looked at
     bool stopped;  // where a run stops, or at a form that is no plain text
-    std::int32_t line;
-    std::int32_t noted_line;  // the last line with a NUL or long-line finding
+    std::int64_t line;
+    std::int64_t noted_line;  // the last line with a NUL or long-line finding
     bool started;  // the start marker was met
     bool continued;  // the last piece went on in the next
     HeaderState state;
@@ -65,7 +65,7 @@ struct DataCheck {
     // The first data line waits for the second, which tells whether it
     // names the columns.
     char first[LINE_PIECE + 1];
-    std::int32_t first_line;
+    std::int64_t first_line;
     bool first_waiting;
 };
 

@@ -22,7 +22,7 @@ namespace {
 CODE_TEXT constexpr char NOT_OPENED[] = "FAILED TO OPEN DATA FILE: %s\n";
 CODE_TEXT constexpr char TOO_MANY_ROWS[] = "More than maximum (%d) data items in data file\n";
 CODE_TEXT constexpr char NOT_READ[] = "FAILED TO READ DATA FILE: %s\n";
-CODE_TEXT constexpr char LONG_FIELD[] = "Line %ld of data file has a field longer than %d characters\n";
+CODE_TEXT constexpr char LONG_FIELD[] = "Line %lld of data file has a field longer than %d characters\n";
 
 // A header value: the first field, truncated toward zero. A value beyond
 // 16 bits is kept as the nearest 16-bit one and flagged, since converting
@@ -311,7 +311,8 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
     HeaderState state = HeaderState::reading_count;
     // Counts kind lines; it need not go past the largest 16-bit count.
     int kind_index = 0;
-    long line = 1;
+    // A long is 32 bits on Windows, and a file may hold more lines.
+    std::int64_t line = 1;
     char piece[LINE_PIECE + 1];
     table.row_count = 0;
 
@@ -323,7 +324,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
             return {ReadStop::read_error, line};
         if (end == PieceEnd::end_of_text)
             return {ReadStop::end_of_data, line};
-        const long piece_line = line;
+        const std::int64_t piece_line = line;
         if (end == PieceEnd::line_end)
             ++line;
 
@@ -338,7 +339,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
         case PieceRole::comment:
             continue;
         case PieceRole::end_marker:
-            table.end_line = static_cast<std::int32_t>(piece_line);
+            table.end_line = piece_line;
             return {ReadStop::end_of_data, piece_line};
         case PieceRole::item:
             break;
@@ -347,7 +348,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
         switch (state) {
         case HeaderState::reading_count:
             table.column_count = header_value(piece, table.column_count_overflow);
-            table.count_line = static_cast<std::int32_t>(piece_line);
+            table.count_line = piece_line;
             kind_index = 0;
             state = HeaderState::reading_kinds;
             break;
@@ -361,7 +362,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
             break;
         case HeaderState::reading_sort_column:
             table.sort_column = header_value(piece, table.sort_column_overflow);
-            table.sort_column_line = static_cast<std::int32_t>(piece_line);
+            table.sort_column_line = piece_line;
             state = HeaderState::reading_direction;
             break;
         case HeaderState::reading_direction:
@@ -416,7 +417,7 @@ ReadResult read_data_file(ColumnTable& table, PieceWatcher watcher, void* contex
         end_run(1);
     }
     case ReadStop::long_field:
-        show_failure(LONG_FIELD, outcome.line, LONGEST_FIELD);
+        show_failure(LONG_FIELD, static_cast<long long>(outcome.line), LONGEST_FIELD);
         end_run(1);
     }
     close_run_file(file);

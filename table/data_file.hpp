@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -33,7 +34,7 @@ enum class ReadStop {
 
 struct ReadOutcome {
     ReadStop stop;
-    long line;  // counted from 1; meaningful for long_field
+    std::int64_t line;  // counted from 1; meaningful for long_field
 };
 
 // The data file as DOS text mode delivers it: a CR LF pair is one line end,

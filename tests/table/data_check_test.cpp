@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@ namespace {
 
 struct Seen {
     FindingKind kind;
-    int line;
+    std::int64_t line;
     int column;
     int count;
     int letters;
@@ -28,7 +30,7 @@ void PrintTo(const Seen& seen, std::ostream* out)
 void record(void* context, const Finding& finding)
 {
     static_cast<std::vector<Seen>*>(context)->push_back(
-        {finding.kind, static_cast<int>(finding.line), finding.column, finding.count, finding.letters,
+        {finding.kind, finding.line, finding.column, finding.count, finding.letters,
             std::string(finding.text == nullptr ? "" : finding.text, static_cast<std::size_t>(finding.length))});
 }
 
@@ -146,6 +148,21 @@ TEST(DataCheck, StopsWhereARunStops)
         text += "x\n";
     EXPECT_EQ(findings(text).size(), static_cast<std::size_t>(MAX_ROWS)) << "a line past the table's end checked";
     EXPECT_EQ(findings_of_run(text).size(), static_cast<std::size_t>(MAX_ROWS)) << "the same, as a run reads it";
+}
+
+TEST(DataCheck, CountsLinesPastThirtyTwoBits)
+{
+    // A file of 2^31 lines takes minutes to read: the count starts near
+    // the top of 32 bits instead.
+    const ReadText read(head("n", 1));
+    std::vector<Seen> seen;
+    DataCheck check{};
+    start_check(check, *read.table, record, &seen);
+    check.line = INT32_MAX - 4;
+    for (const char* piece : {"STARTOFDATA", "1", "n", "1", "i", "$1"})
+        check_piece(check, {{'S', 'T'}, piece, static_cast<int>(std::strlen(piece)) + 1, false, PieceEnd::line_end});
+    finish_check(check);
+    EXPECT_EQ(seen, (std::vector<Seen>{{K::not_a_number, std::int64_t{INT32_MAX} + 1, 1, 0, 0, "$1"}}));
 }
 
 TEST(DataCheck, TellsTheFormOfAFile)
