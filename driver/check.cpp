@@ -161,6 +161,8 @@ void show_finding(void* context, const Finding& finding)
     }
 }
 
+void check_piece_of(void* context, const PieceSeen& piece) { check_piece(*static_cast<DataCheck*>(context), piece); }
+
 // Says where and why a run would fail, if it would; returns whether it would.
 bool show_run_failure(const ReadOutcome& outcome, const ColumnTable& table)
 {
@@ -206,16 +208,16 @@ int check_data_file(ColumnTable& table)
         tell_open_failure(error);
         return 1;
     }
-    const ReadOutcome outcome = read_table(file, table);
+    // One reading gives the run's table and the check's pieces: the file
+    // may be a pipe, which gives its bytes once.
+    Tally tally{0, 0, 0};
+    DataCheck check{};
+    start_check(check, table, show_finding, &tally);
+    const ReadOutcome outcome = read_table(file, table, check_piece_of, &check);
     const int read_error = errno;
     close_run_file(file);
+    finish_check(check);
 
-    Tally tally{0, 0, 0};
-    file = open_data_file(error);
-    if (file != nullptr) {
-        check_data(file, table, show_finding, &tally);
-        close_run_file(file);
-    }
     const bool fails = show_run_failure(outcome, table);
     if (outcome.stop == ReadStop::read_error) {
         std::fflush(stdout);
@@ -248,8 +250,6 @@ Tally doubt_tally;
 
 void count_only(void* context, const Finding& finding) { count_finding(*static_cast<Tally*>(context), finding); }
 
-void check_run_piece(void* context, const PieceSeen& piece) { check_piece(*static_cast<DataCheck*>(context), piece); }
-
 }  // namespace
 
 #endif
@@ -260,7 +260,7 @@ ReadResult read_and_watch(ColumnTable& table)
     if (reasons_told()) {
         doubt_tally = Tally{0, 0, 0};
         start_check(doubts, table, count_only, &doubt_tally);
-        return read_data_file(table, check_run_piece, &doubts);
+        return read_data_file(table, check_piece_of, &doubts);
     }
 #endif
     return read_data_file(table);

@@ -6,7 +6,6 @@
 #include "console/console.hpp"
 #include "console/end_run.hpp"
 #include "console/reason.hpp"
-#include "table/data_check.hpp"
 #include "table/data_file.hpp"
 
 namespace {
@@ -29,18 +28,12 @@ CODE_TEXT constexpr char HEADER_ITEMS[]
     = "the header is the column count, a kind line for each column, the sort column and the direction, one a line";
 CODE_TEXT constexpr char SORT_COLUMN_HERE[] = "%s:%lld: the sort column is read here";
 
-// Why a file without a start marker has none, where the file shows it.
-void tell_missing_start()
+// Why a file without a start marker has none, where its start shows it.
+void tell_missing_start(const ColumnTable& table)
 {
-    // Only to say why is the file opened again.
-    int error = 0;
-    std::FILE* file = open_data_file(error);
-    const DataForm form = file != nullptr ? data_form(file) : DataForm::text;
-    if (file != nullptr)
-        close_run_file(file);
-    if (form == DataForm::empty)
+    if (table.form == DataForm::empty)
         tell_reason(EMPTY, DATA_FILE_NAME);
-    else if (form == DataForm::utf16)
+    else if (table.form == DataForm::utf16)
         tell_reason(UTF16, DATA_FILE_NAME);
     else
         tell_reason(NO_START, DATA_FILE_NAME);
@@ -53,7 +46,7 @@ void tell_header_reason(const ColumnTable& table, HeaderProblem problem)
     case HeaderProblem::none:
         break;
     case HeaderProblem::no_start_marker:
-        tell_missing_start();
+        tell_missing_start(table);
         break;
     case HeaderProblem::bad_column_count:
         tell_reason(COUNT_HERE, DATA_FILE_NAME, static_cast<long long>(table.count_line));

@@ -8,6 +8,8 @@ inline constexpr int CELL_SIZE = 30;
 
 enum class ColumnKind : std::int16_t { numeric = 0, alphabetic = 1 };
 enum class SortDirection : std::int16_t { decreasing = 0, increasing = 1 };
+// What the start of a data file shows of its form.
+enum class DataForm : std::int8_t { text, empty, utf16 };
 
 // The one table of a run: the settings of the data file's header and the
 // rows of text cells. All zero is the start state: no columns, sort column 0,
@@ -25,7 +27,9 @@ struct ColumnTable {
     char cells[MAX_COLUMNS][MAX_ROWS][CELL_SIZE];
     std::int16_t row_count;
 
-    // What the reader saw of the header, for the check that follows it.
+    // What the reader saw of the file and its header, for the check that
+    // follows it.
+    DataForm form;
     bool saw_start_marker;
     bool header_complete;  // the direction line was read
     // The integer part of the value did not fit 16 bits; the field holds the

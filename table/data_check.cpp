@@ -263,40 +263,15 @@ bool check_data_line(DataCheck& check, const char* line, std::int64_t line_numbe
     return true;
 }
 
-DataForm form_of(int first, int second)
-{
-    if (first == EOF)
-        return DataForm::empty;
-    if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF))
-        return DataForm::utf16;
-    // Text in UTF-16 without a byte-order mark: every ASCII character is a
-    // zero byte beside its code.
-    if (second != EOF && (first == 0) != (second == 0))
-        return DataForm::utf16;
-    return DataForm::text;
-}
-
-}  // namespace
-
-DataForm data_form(std::FILE* stream)
-{
-    const int first = std::getc(stream);
-    return form_of(first, first == EOF ? EOF : std::getc(stream));
-}
-
-namespace {
-
-// Whether the file that begins with the bytes `first` and `second` is plain
-// text, which the rest of the check can read; else its only finding is told.
-bool is_text(DataCheck& check, int first, int second)
+// Whether the file is plain text, which the rest of the check can read;
+// else its only finding is told.
+bool is_text(DataCheck& check)
 {
     check.form_known = true;
-    const DataForm form = form_of(first, second);
+    const DataForm form = check.header->form;
     if (form == DataForm::text)
         return true;
-    Finding finding = finding_of(form == DataForm::empty ? FindingKind::empty_file : FindingKind::utf16, 1, 0, {});
-    finding.count = first == 0xFF || first == 0xFE ? 1 : 0;
-    tell(check, finding);
+    tell(check, finding_of(form == DataForm::empty ? FindingKind::empty_file : FindingKind::utf16, 1, 0, {}));
     check.stopped = true;
     return false;
 }
@@ -317,7 +292,7 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
 {
     if (check.stopped)
         return;
-    if (!check.form_known && !is_text(check, seen.first_bytes[0], seen.first_bytes[1]))
+    if (!check.form_known && !is_text(check))
         return;
     const char* const piece = seen.text;
     const std::int64_t piece_line = check.line;
@@ -398,30 +373,8 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
 
 void finish_check(DataCheck& check)
 {
-    if (!check.stopped && check.first_waiting)
+    // A file of which no piece was read is known by its form alone.
+    if (!check.stopped && (check.form_known || is_text(check)) && check.first_waiting)
         check_data_line(check, check.first, check.first_line, 0);
     check.stopped = true;
-}
-
-void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, void* context)
-{
-    DataCheck check{};
-    start_check(check, header, sink, context);
-    TextReader text;
-    start_reading(text, stream);
-    if (!is_text(check, text.first[0], text.first[1]))
-        return;
-    char piece[LINE_PIECE + 1];
-    for (;;) {
-        int length = 0;
-        bool nul = false;
-        const PieceEnd end = read_piece(text, piece, length, nul);
-        if (end == PieceEnd::end_of_text || end == PieceEnd::read_error)
-            break;
-        trim_line(piece);
-        check_piece(check, {{text.first[0], text.first[1]}, piece, length, nul, end});
-        if (check.stopped)
-            return;
-    }
-    finish_check(check);
 }

@@ -2,14 +2,13 @@
 // What in a data file may not read as its writer meant: the format's rules
 // at work where they surprise, found without storing the file.
 #include <cstdint>
-#include <cstdio>
 
 #include "table/column_table.hpp"
 #include "table/data_file.hpp"
 
 enum class FindingKind : std::uint8_t {
     empty_file,
-    utf16,  // `count`: 1 with a byte-order mark
+    utf16,
     nul_byte,
     long_line,  // `count`: the line's length
     kind_word,  // `text`: the kind line
@@ -38,17 +37,13 @@ struct Finding {
 
 using FindingSink = void (*)(void* context, const Finding& finding);
 
-// Reads `stream` as the reader reads a data file, the header's values taken
-// from `header` (the same file as read_table left it), and hands each
-// finding to `sink`, in the order of the lines. It stops where a run would:
-// at the end marker, the end of the text, a 201st data line, or a field too
-// long for its cell, which is its last finding. Storage is fixed whatever
-// the stream holds.
-void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, void* context);
-
-// The same check taking the pieces of a file as a reader hands them on
-// (read_table's watcher), so that a run reads its file once: start_check,
-// check_piece for every piece in order, then finish_check.
+// Checks the pieces of a data file as the reader hands them on (read_table's
+// watcher), the header's values and the file's form taken from `header`, the
+// table that reader fills: start_check, check_piece for every piece in
+// order, then finish_check. Each finding goes to `sink`, in the order of the
+// lines. The check stops where a run would: at the end marker, the end of
+// the text, a 201st data line, or a field too long for its cell, which is
+// its last finding. Storage is fixed whatever the file holds.
 struct DataCheck {
     const ColumnTable* header;
     FindingSink sink;
@@ -72,10 +67,3 @@ struct DataCheck {
 void start_check(DataCheck& check, const ColumnTable& header, FindingSink sink, void* context);
 void check_piece(DataCheck& check, const PieceSeen& seen);
 void finish_check(DataCheck& check);
-
-// What the start of a data file shows of its form.
-enum class DataForm { text, empty, utf16 };
-
-// Reads the first bytes of `stream` to tell an empty file and UTF-16 text
-// from plain text.
-DataForm data_form(std::FILE* stream);

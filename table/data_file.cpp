@@ -68,6 +68,20 @@ bool store_row(ColumnTable& table, const char* line)
 
 bool is_separator(char c) { return c == ',' || c == '\t' || c == ';'; }
 
+// What the file's first two bytes, EOF where it has fewer, show of its form.
+DataForm form_of(const int (&first)[2])
+{
+    if (first[0] == EOF)
+        return DataForm::empty;
+    if ((first[0] == 0xFF && first[1] == 0xFE) || (first[0] == 0xFE && first[1] == 0xFF))
+        return DataForm::utf16;
+    // Text in UTF-16 without a byte-order mark: every ASCII character is a
+    // zero byte beside its code.
+    if (first[1] != EOF && (first[0] == 0) != (first[1] == 0))
+        return DataForm::utf16;
+    return DataForm::text;
+}
+
 #if __STDC_HOSTED__
 constexpr int BLOCK = sizeof TextReader::block - 16;
 #endif
@@ -308,6 +322,8 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
 {
     TextReader text;
     start_reading(text, stream);
+    // A file whose first read failed is not known to be empty.
+    table.form = std::ferror(stream) ? DataForm::text : form_of(text.first);
     HeaderState state = HeaderState::reading_count;
     // Counts kind lines; it need not go past the largest 16-bit count.
     int kind_index = 0;
@@ -330,7 +346,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
 
         trim_line(piece);
         if (watcher != nullptr)
-            watcher(context, {{text.first[0], text.first[1]}, piece, length, nul, end});
+            watcher(context, {piece, length, nul, end});
         switch (role_of(piece, table.saw_start_marker)) {
         case PieceRole::start_marker:
             table.saw_start_marker = true;

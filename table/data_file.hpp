@@ -73,11 +73,10 @@ enum class PieceEnd { in_line, line_end, end_of_text, read_error };
 // read error the piece is empty.
 PieceEnd read_piece(TextReader& text, char (&piece)[LINE_PIECE + 1], int& length, bool& nul);
 
-// One piece as a reader met it: the file's first two bytes, the piece once
-// trimmed, and its length before, whether it held a NUL byte and where it
-// ended (in_line or line_end).
+// One piece as a reader met it: the piece once trimmed, and its length
+// before, whether it held a NUL byte and where it ended (in_line or
+// line_end).
 struct PieceSeen {
-    int first_bytes[2];
     const char* text;
     int length;
     bool nul;
@@ -85,7 +84,8 @@ struct PieceSeen {
 };
 
 // Called with every piece read_table reads, before the table is filled from
-// it, so that another look at the file can take the same pieces.
+// it, so that another look at the file takes the same pieces: a file may be
+// a pipe, which gives its bytes once.
 using PieceWatcher = void (*)(void* context, const PieceSeen& piece);
 
 // Opens the data file in the current directory for reading, through
@@ -102,7 +102,8 @@ std::FILE* open_data_file(int& error);
 ReadResult read_data_file(ColumnTable& table, PieceWatcher watcher = nullptr, void* context = nullptr);
 
 // Reads `stream` into `table` as read_data_file does, but shows nothing and
-// ends nothing: it reports why it stopped. Whatever the stream holds,
+// ends nothing: it reports why it stopped. The table's form is known before
+// the first piece goes to `watcher`. Whatever the stream holds,
 // nothing is stored outside `table`, and memory use does not grow with it.
 ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watcher = nullptr, void* context = nullptr);
 

@@ -2,8 +2,13 @@
 // options, the reasons on standard error and the hint after a doubtful run.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -158,6 +163,61 @@ TEST(Reasons, FollowEachDataFileFailure)
         EXPECT_EQ(run.output, c.output) << c.catches;
         EXPECT_EQ(run.errors, c.errors) << c.catches;
         EXPECT_EQ(run.status, 1) << c.catches;
+    }
+}
+
+// Writes `text` to the FIFO `path` for the program, then, until `done`,
+// lets any opening of it after the first see the end of the file at once
+// rather than wait for a writer that never comes.
+void feed_fifo(const std::filesystem::path& path, const std::string& text, const std::atomic<bool>& done)
+{
+    int fifo = -1;
+    // Opened without waiting, once the program holds it open for reading.
+    while (!done && (fifo = open(path.c_str(), O_WRONLY | O_NONBLOCK)) < 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (fifo >= 0) {
+        EXPECT_EQ(write(fifo, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fifo);
+    }
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done) {
+        if (std::chrono::steady_clock::now() > patience) {
+            fifo = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fifo >= 0)
+                close(fifo);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TEST(Reasons, ComeFromTheOneReadingOfAPipe)
+{
+    const struct {
+        const char* catches;
+        std::vector<std::string> arguments;
+        const char* data;
+        std::string output;
+        std::string errors;
+        int status;
+    } cases[] = {
+        {"a check that reads the file twice", {"--check"}, "STARTOFDATA\n1\na\n1\ni\nb\na\n",
+            "ZEPHRIN.DAT: no findings; a run sorts the table (rows: 2, columns: 1)\n", "", 0},
+        {"a missing start marker looked for again", {}, "no marker here\n",
+            NO_HEADER + "Data file has no STARTOFDATA line\n",
+            "zephrin: no line of ZEPHRIN.DAT holds STARTOFDATA, which must stand before the header\n", 1},
+    };
+    for (const auto& c : cases) {
+        const ScratchDir dir;
+        const std::filesystem::path fifo = dir.path / "ZEPHRIN.DAT";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        std::atomic<bool> done{false};
+        std::thread writer(feed_fifo, fifo, c.data, std::cref(done));
+        const ProgramRun run = run_program(dir, false, c.arguments);
+        done = true;
+        writer.join();
+        EXPECT_EQ(run.output, c.output) << c.catches;
+        EXPECT_EQ(run.errors, c.errors) << c.catches;
+        EXPECT_EQ(run.status, c.status) << c.catches;
     }
 }
 

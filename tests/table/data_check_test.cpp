@@ -34,23 +34,11 @@ void record(void* context, const Finding& finding)
             std::string(finding.text == nullptr ? "" : finding.text, static_cast<std::size_t>(finding.length))});
 }
 
-// The findings for `text`, the header taken from the reader as a check does.
-std::vector<Seen> findings(const std::string& text)
-{
-    const ReadText read(text);
-    const ScratchFile file;
-    std::fwrite(text.data(), 1, text.size(), file.stream);
-    std::rewind(file.stream);
-    std::vector<Seen> seen;
-    check_data(file.stream, *read.table, record, &seen);
-    return seen;
-}
-
 void check_run_piece(void* context, const PieceSeen& piece) { check_piece(*static_cast<DataCheck*>(context), piece); }
 
-// The findings for `text` where the check takes the pieces of a run's own
-// reading, as a run does for its hint.
-std::vector<Seen> findings_of_run(const std::string& text)
+// The findings for `text`, the check taking the pieces of the reader's one
+// reading.
+std::vector<Seen> findings(const std::string& text)
 {
     const ScratchFile file;
     std::fwrite(text.data(), 1, text.size(), file.stream);
@@ -128,17 +116,12 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
             {{K::long_field, 6, 1, 30, 29, "\xc3\xa9" + std::string(28, 'e')}}},
         {"a field of 29 bytes taken as too long", head("a", 1) + std::string(29, 'x') + "\n", {}},
         {"an empty file", "", {{K::empty_file, 1, 0, 0, 0, ""}}},
-        {"UTF-16 with a byte-order mark", std::string("\xff\xfeS\0T\0", 6), {{K::utf16, 1, 0, 1, 0, ""}}},
+        {"UTF-16 with a byte-order mark", std::string("\xff\xfeS\0T\0", 6), {{K::utf16, 1, 0, 0, 0, ""}}},
         {"UTF-16 without one", std::string("\0S\0T", 4), {{K::utf16, 1, 0, 0, 0, ""}}},
         {"a NUL byte", "STARTOFDATA\n1\na\n1\ni\nab" + std::string(1, '\0') + "c\n", {{K::nul_byte, 6, 0, 0, 0, ""}}},
     };
-    for (const CheckCase& c : cases) {
+    for (const CheckCase& c : cases)
         EXPECT_EQ(findings(c.text), c.found) << c.catches;
-        // A run reads no piece of an empty file, and fails there.
-        if (!c.text.empty()) {
-            EXPECT_EQ(findings_of_run(c.text), c.found) << c.catches << ", as a run reads the file";
-        }
-    }
 }
 
 TEST(DataCheck, StopsWhereARunStops)
@@ -147,7 +130,6 @@ TEST(DataCheck, StopsWhereARunStops)
     for (int i = 0; i < MAX_ROWS + 1; ++i)
         text += "x\n";
     EXPECT_EQ(findings(text).size(), static_cast<std::size_t>(MAX_ROWS)) << "a line past the table's end checked";
-    EXPECT_EQ(findings_of_run(text).size(), static_cast<std::size_t>(MAX_ROWS)) << "the same, as a run reads it";
 }
 
 TEST(DataCheck, CountsLinesPastThirtyTwoBits)
@@ -160,29 +142,9 @@ TEST(DataCheck, CountsLinesPastThirtyTwoBits)
     start_check(check, *read.table, record, &seen);
     check.line = INT32_MAX - 4;
     for (const char* piece : {"STARTOFDATA", "1", "n", "1", "i", "$1"})
-        check_piece(check, {{'S', 'T'}, piece, static_cast<int>(std::strlen(piece)) + 1, false, PieceEnd::line_end});
+        check_piece(check, {piece, static_cast<int>(std::strlen(piece)) + 1, false, PieceEnd::line_end});
     finish_check(check);
     EXPECT_EQ(seen, (std::vector<Seen>{{K::not_a_number, std::int64_t{INT32_MAX} + 1, 1, 0, 0, "$1"}}));
-}
-
-TEST(DataCheck, TellsTheFormOfAFile)
-{
-    const struct {
-        std::string text;
-        DataForm form;
-    } cases[] = {
-        {"", DataForm::empty},
-        {"S", DataForm::text},
-        {std::string("\xfe\xff\0S", 4), DataForm::utf16},
-        {std::string("S\0", 2), DataForm::utf16},
-        {"STARTOFDATA", DataForm::text},
-    };
-    for (const auto& c : cases) {
-        const ScratchFile file;
-        std::fwrite(c.text.data(), 1, c.text.size(), file.stream);
-        std::rewind(file.stream);
-        EXPECT_EQ(data_form(file.stream), c.form) << c.text;
-    }
 }
 
 }  // namespace

@@ -294,6 +294,23 @@ TEST(DataFile, StoresNothingOutsideTheTableWhateverTheHeader)
     EXPECT_EQ(zero.rows(), 0);
 }
 
+TEST(DataFile, TellsTheFormOfItsStart)
+{
+    const struct {
+        std::string text;
+        DataForm form;
+    } cases[] = {
+        {"", DataForm::empty},
+        {"S", DataForm::text},
+        {"\x1A", DataForm::text},
+        {std::string("\xfe\xff\0S", 4), DataForm::utf16},
+        {std::string("S\0", 2), DataForm::utf16},
+        {"STARTOFDATA", DataForm::text},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadText(c.text).table->form, c.form) << c.text;
+}
+
 TEST(TrimLine, RemovesTheSixWhiteSpaceCharactersAtBothEnds)
 {
     const struct {
