@@ -301,7 +301,10 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
     const bool continuation = check.continued;
     check.continued = seen.end == PieceEnd::in_line && seen.length == LINE_PIECE;
 
-    if (seen.nul && check.noted_line != piece_line) {
+    if (seen.nul && !check.started) {
+        if (check.hidden_start_line == 0)
+            check.hidden_start_line = piece_line;
+    } else if (seen.nul && check.noted_line != piece_line) {
         tell(check, finding_of(FindingKind::nul_byte, piece_line, 0, {}));
         check.noted_line = piece_line;
     }
@@ -374,7 +377,11 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
 void finish_check(DataCheck& check)
 {
     // A file of which no piece was read is known by its form alone.
-    if (!check.stopped && (check.form_known || is_text(check)) && check.first_waiting)
-        check_data_line(check, check.first, check.first_line, 0);
+    if (!check.stopped && (check.form_known || is_text(check))) {
+        if (check.first_waiting)
+            check_data_line(check, check.first, check.first_line, 0);
+        else if (!check.started && check.hidden_start_line > 0)
+            tell(check, finding_of(FindingKind::nul_byte, check.hidden_start_line, 0, {}));
+    }
     check.stopped = true;
 }

@@ -52,6 +52,9 @@ struct DataCheck {
     bool stopped;  // where a run stops, or at a form that is no plain text
     std::int64_t line;
     std::int64_t noted_line;  // the last line with a NUL or long-line finding
+    // The first line before the start marker with a NUL byte, which tells
+    // only if no line holds the marker: it may have hidden it.
+    std::int64_t hidden_start_line;
     bool started;  // the start marker was met
     bool continued;  // the last piece went on in the next
     HeaderState state;

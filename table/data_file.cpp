@@ -68,17 +68,27 @@ bool store_row(ColumnTable& table, const char* line)
 
 bool is_separator(char c) { return c == ',' || c == '\t' || c == ';'; }
 
-// What the file's first two bytes, EOF where it has fewer, show of its form.
-DataForm form_of(const int (&first)[2])
+// What the file's first bytes, all still ahead of the reading, show of its
+// form.
+DataForm form_of(const TextReader& text)
 {
-    if (first[0] == EOF)
+    const unsigned char* const first = text.ahead;
+    if (text.ahead_count == 0)
         return DataForm::empty;
-    if ((first[0] == 0xFF && first[1] == 0xFE) || (first[0] == 0xFE && first[1] == 0xFF))
+    if (text.ahead_count >= 2 && ((first[0] == 0xFF && first[1] == 0xFE) || (first[0] == 0xFE && first[1] == 0xFF)))
         return DataForm::utf16;
-    // Text in UTF-16 without a byte-order mark: every ASCII character is a
-    // zero byte beside its code.
-    if (first[1] != EOF && (first[0] == 0) != (first[1] == 0))
-        return DataForm::utf16;
+    // Without a byte-order mark, ASCII text in UTF-16 has a zero byte beside
+    // each character's code, on the same side in every pair. A NUL in plain
+    // text is no sign of it: only pairs of that shape over several
+    // characters are.
+    const int pairs = text.ahead_count / 2;
+    for (int zero = 0; zero < 2 && pairs >= 2; ++zero) {
+        int pair = 0;
+        while (pair < pairs && first[2 * pair + zero] == 0 && first[2 * pair + 1 - zero] != 0)
+            ++pair;
+        if (pair == pairs)
+            return DataForm::utf16;
+    }
     return DataForm::text;
 }
 
@@ -183,13 +193,25 @@ int take_plain_bytes(TextReader& text, char (&piece)[LINE_PIECE + 1], int& count
 
 int next_byte(TextReader& text)
 {
-    if (text.ahead_count > 0) {
-        const int c = text.ahead[0];
-        text.ahead[0] = text.ahead[1];
-        --text.ahead_count;
+    if (text.ahead_next < text.ahead_count) {
+        const int c = text.ahead[text.ahead_next++];
+        if (text.ahead_next == text.ahead_count)
+            text.ahead_next = text.ahead_count = 0;
         return c;
     }
     return take_byte(text);
+}
+
+// Gives back `c`, the byte next_byte gave last: where it came from the bytes
+// ahead, they still hold it.
+void give_back(TextReader& text, int c)
+{
+    if (text.ahead_next > 0) {
+        --text.ahead_next;
+        return;
+    }
+    text.ahead[0] = static_cast<unsigned char>(c);
+    text.ahead_count = 1;
 }
 
 // What a byte `c` that may end a line or the text gives the piece.
@@ -203,7 +225,7 @@ int after_byte(TextReader& text, int c)
         // read next. A read that failed here must still end the text:
         // the C library may well succeed at the next one.
         if (after != EOF)
-            text.ahead[text.ahead_count++] = after;
+            give_back(text, after);
         else if (std::ferror(text.file))
             return EOF;
     }
@@ -219,6 +241,7 @@ int after_byte(TextReader& text, int c)
 void start_reading(TextReader& text, std::FILE* file)
 {
     text.file = file;
+    text.ahead_next = 0;
     text.ahead_count = 0;
     text.ended = false;
 #if __STDC_HOSTED__
@@ -227,13 +250,11 @@ void start_reading(TextReader& text, std::FILE* file)
     // What a look past the bytes read finds is never used, but it is set.
     std::memset(text.block, 0, sizeof text.block);
 #endif
-    text.first[0] = EOF;
-    text.first[1] = EOF;
-    for (int& c : text.first) {
-        c = take_byte(text);
+    while (text.ahead_count < FIRST_BYTES) {
+        const int c = take_byte(text);
         if (c == EOF)
             break;
-        text.ahead[text.ahead_count++] = c;
+        text.ahead[text.ahead_count++] = static_cast<unsigned char>(c);
     }
 }
 
@@ -323,7 +344,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
     TextReader text;
     start_reading(text, stream);
     // A file whose first read failed is not known to be empty.
-    table.form = std::ferror(stream) ? DataForm::text : form_of(text.first);
+    table.form = std::ferror(stream) ? DataForm::text : form_of(text);
     HeaderState state = HeaderState::reading_count;
     // Counts kind lines; it need not go past the largest 16-bit count.
     int kind_index = 0;

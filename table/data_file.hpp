@@ -37,16 +37,18 @@ struct ReadOutcome {
     std::int64_t line;  // counted from 1; meaningful for long_field
 };
 
+// Enough of a file's start to tell UTF-16 text by its shape.
+inline constexpr int FIRST_BYTES = 8;
+
 // The data file as DOS text mode delivers it: a CR LF pair is one line end,
 // and a Ctrl-Z ends the text as the end of the file does.
 struct TextReader {
     std::FILE* file;
-    // The file's first two bytes, which tell its form; EOF where it has
-    // fewer.
-    int first[2];
-    // Bytes read but not yet taken: the first two, and the one after a
-    // lone CR.
-    int ahead[2];
+    // Bytes read but not yet taken, from ahead_next to ahead_count: the
+    // file's first FIRST_BYTES (or all it has), which tell its form, and
+    // later the one after a lone CR.
+    unsigned char ahead[FIRST_BYTES];
+    int ahead_next;
     int ahead_count;
     bool ended;
 #if __STDC_HOSTED__

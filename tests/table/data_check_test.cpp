@@ -118,6 +118,10 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
         {"an empty file", "", {{K::empty_file, 1, 0, 0, 0, ""}}},
         {"UTF-16 with a byte-order mark", std::string("\xff\xfeS\0T\0", 6), {{K::utf16, 1, 0, 0, 0, ""}}},
         {"UTF-16 without one", std::string("\0S\0T", 4), {{K::utf16, 1, 0, 0, 0, ""}}},
+        {"a NUL byte in the first line taken for UTF-16, or a line before the data for a doubtful one",
+            std::string("x\0\n", 3) + head("a", 1) + "b\na\n", {}},
+        {"a NUL byte that may hide the start marker unsaid",
+            std::string("x\0STARTOFDATA\n", 15) + head("a", 1).substr(12), {{K::nul_byte, 1, 0, 0, 0, ""}}},
         {"a NUL byte", "STARTOFDATA\n1\na\n1\ni\nab" + std::string(1, '\0') + "c\n", {{K::nul_byte, 6, 0, 0, 0, ""}}},
     };
     for (const CheckCase& c : cases)

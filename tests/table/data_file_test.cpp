@@ -304,7 +304,11 @@ TEST(DataFile, TellsTheFormOfItsStart)
         {"S", DataForm::text},
         {"\x1A", DataForm::text},
         {std::string("\xfe\xff\0S", 4), DataForm::utf16},
-        {std::string("S\0", 2), DataForm::utf16},
+        {std::string("S\0T\0", 4), DataForm::utf16},
+        {std::string("STAR", 4), DataForm::text},
+        // One NUL is no UTF-16: a character of it is two bytes, and text is several.
+        {std::string("S\0", 2), DataForm::text},
+        {std::string("x\0\nSTARTOFDATA\n", 15), DataForm::text},
         {"STARTOFDATA", DataForm::text},
     };
     for (const auto& c : cases)
