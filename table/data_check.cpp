@@ -276,6 +276,19 @@ bool is_text(DataCheck& check)
     return false;
 }
 
+// Checks the first data line, which waited for the next one, `second`
+// (nullptr where none came), to tell whether it names the columns. Returns
+// false where a run stops at it.
+bool check_first_line(DataCheck& check, const char* second)
+{
+    check.first_waiting = false;
+    const int names = second != nullptr ? named_column(check, check.first, second) : 0;
+    if (check_data_line(check, check.first, check.first_line, names))
+        return true;
+    check.stopped = true;
+    return false;
+}
+
 }  // namespace
 
 void start_check(DataCheck& check, const ColumnTable& header, FindingSink sink, void* context)
@@ -300,19 +313,30 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         ++check.line;
     const bool continuation = check.continued;
     check.continued = seen.end == PieceEnd::in_line && seen.length == LINE_PIECE;
+    const PieceRole role = role_of(piece, check.started);
+    if (role == PieceRole::item && check.state == HeaderState::reading_data && check.rows == MAX_ROWS) {
+        check.stopped = true;
+        return;
+    }
 
-    if (seen.nul && !check.started) {
-        if (check.hidden_start_line == 0)
-            check.hidden_start_line = piece_line;
-    } else if (seen.nul && check.noted_line != piece_line) {
+    const bool nul = seen.nul && check.started && check.noted_line != piece_line;
+    const bool long_line = continuation && check.started && piece[0] != '\0' && check.noted_line != piece_line;
+    // The first data line waits for the next one, but nothing is said of
+    // a later line before it.
+    if (check.first_waiting && (role != PieceRole::comment || nul || long_line)
+        && !check_first_line(check, role == PieceRole::item ? piece : nullptr))
+        return;
+    if (seen.nul && !check.started && check.hidden_start_line == 0)
+        check.hidden_start_line = piece_line;
+    if (nul) {
         tell(check, finding_of(FindingKind::nul_byte, piece_line, 0, {}));
         check.noted_line = piece_line;
     }
-    if (continuation && check.started && piece[0] != '\0' && check.noted_line != piece_line) {
+    if (long_line) {
         tell(check, finding_of(FindingKind::long_line, piece_line, 0, {}));
         check.noted_line = piece_line;
     }
-    switch (role_of(piece, check.started)) {
+    switch (role) {
     case PieceRole::start_marker:
         check.started = true;
         return;
@@ -350,23 +374,12 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         check.state = HeaderState::reading_data;
         break;
     case HeaderState::reading_data:
-        if (check.rows == MAX_ROWS) {
-            check.stopped = true;
-            return;
-        }
         ++check.rows;
         if (check.rows == 1) {
             std::memcpy(check.first, piece, text().size() + 1);
             check.first_line = piece_line;
             check.first_waiting = true;
             return;
-        }
-        if (check.first_waiting) {
-            check.first_waiting = false;
-            if (!check_data_line(check, check.first, check.first_line, named_column(check, check.first, piece))) {
-                check.stopped = true;
-                return;
-            }
         }
         if (!check_data_line(check, piece, piece_line, 0))
             check.stopped = true;
@@ -379,7 +392,7 @@ void finish_check(DataCheck& check)
     // A file of which no piece was read is known by its form alone.
     if (!check.stopped && (check.form_known || is_text(check))) {
         if (check.first_waiting)
-            check_data_line(check, check.first, check.first_line, 0);
+            check_first_line(check, nullptr);
         else if (!check.started && check.hidden_start_line > 0)
             tell(check, finding_of(FindingKind::nul_byte, check.hidden_start_line, 0, {}));
     }

@@ -61,7 +61,8 @@ struct DataCheck {
     int kind_index;
     int rows;
     // The first data line waits for the second, which tells whether it
-    // names the columns.
+    // names the columns, or for the end of the data or a finding on a later
+    // line, which it must precede.
     char first[LINE_PIECE + 1];
     std::int64_t first_line;
     bool first_waiting;

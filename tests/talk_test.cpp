@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "tests/program_run.hpp"
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -72,10 +75,10 @@ TEST(Options, CheckSaysWhereARunFails)
 {
     const struct {
         const char* catches;
-        const char* data;
+        std::optional<std::string> data;
         std::string output;
     } cases[] = {
-        {"a missing file taken as clean", nullptr, "ZEPHRIN.DAT: a run fails: the file cannot be opened\n"},
+        {"a missing file taken as clean", std::nullopt, "ZEPHRIN.DAT: a run fails: the file cannot be opened\n"},
         {"a header failure without its line", "STARTOFDATA\n3\na\na\nn\n7\ni\n",
             "ZEPHRIN.DAT:6: a run fails: the sort column must be 1 to the column count, 3\n"
             "ZEPHRIN.DAT: no findings; a run fails\n"},
@@ -88,11 +91,19 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:7: \"$1\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
             "ZEPHRIN.DAT:7: \"n/a\" in numeric column 2 does not begin with a number: a run takes it as 0\n"
             "ZEPHRIN.DAT: 2 findings on 1 line; a run sorts the table (rows: 1, columns: 2)\n"},
+        {"a one-row table left unchecked", "STARTOFDATA\n1\na\n1\ni\n" + std::string(35, 'a') + "\nENDOFDATA\n",
+            "ZEPHRIN.DAT:6: field 1 is 35 bytes long, and a cell holds 29: a run stops here with its message\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"findings out of line order, and their lines miscounted", "STARTOFDATA\n1\nn\n1\ni\n$1\nx\0y\n"s,
+            "ZEPHRIN.DAT:6: \"$1\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
+            "ZEPHRIN.DAT:7: the line holds a NUL byte: a run ignores what follows it on its line\n"
+            "ZEPHRIN.DAT:7: \"x\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
+            "ZEPHRIN.DAT: 3 findings on 2 lines; a run sorts the table (rows: 2, columns: 1)\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
-        if (c.data != nullptr)
-            dir.write("ZEPHRIN.DAT", c.data);
+        if (c.data)
+            dir.write("ZEPHRIN.DAT", *c.data);
         const ProgramRun run = run_program(dir, false, {"--check"});
         EXPECT_EQ(run.output, c.output) << c.catches;
         EXPECT_EQ(run.status, 1) << c.catches;
@@ -244,6 +255,10 @@ TEST(Hint, FollowsOnlyADoubtfulRun)
         {"no hint after a doubtful run", "STARTOFDATA\n1\nn\n1\ni\n$12.99\n3\n",
             "zephrin: 1 line of ZEPHRIN.DAT may not read as meant: zephrin --check shows it\n"},
         {"lines miscounted", "STARTOFDATA\n1\nn\n1\nup\n$12.99\n3\n",
+            "zephrin: 2 lines of ZEPHRIN.DAT may not read as meant: zephrin --check shows them\n"},
+        {"no hint for the only row", "STARTOFDATA\n2\nn\nn\n1\ni\nfoo,x12\nENDOFDATA\n",
+            "zephrin: 1 line of ZEPHRIN.DAT may not read as meant: zephrin --check shows it\n"},
+        {"lines miscounted where findings came out of order", "STARTOFDATA\n1\nn\n1\ni\n$1\nx\0y\n"s,
             "zephrin: 2 lines of ZEPHRIN.DAT may not read as meant: zephrin --check shows them\n"},
     };
     for (const auto& c : cases) {
