@@ -24,6 +24,8 @@ CODE_TEXT constexpr char EMPTY_FILE[] = "the file is empty: a run finds no START
 CODE_TEXT constexpr char UTF16[] = "the file is saved as UTF-16 (\"Unicode\"): a run finds no STARTOFDATA line in "
                                    "it; save it as plain text (ANSI, ASCII or UTF-8)\n";
 CODE_TEXT constexpr char NUL_BYTE[] = "the line holds a NUL byte: a run ignores what follows it on its line\n";
+CODE_TEXT constexpr char NUL_BYTE_IN_PIECE[]
+    = "the line holds a NUL byte: a run ignores what follows it within the 80 characters that hold it\n";
 CODE_TEXT constexpr char LONG_LINE[]
     = "the line is longer than 80 characters: a run reads what follows the 80th as a line of its own\n";
 CODE_TEXT constexpr char KIND_WORD[] = "\"%s\" makes column %d numeric: only a kind line that begins with a "
@@ -115,7 +117,7 @@ void show_finding(void* context, const Finding& finding)
         show_code_text(UTF16);
         break;
     case FindingKind::nul_byte:
-        show_code_text(NUL_BYTE);
+        show_code_text(finding.count == 1 ? NUL_BYTE_IN_PIECE : NUL_BYTE);
         break;
     case FindingKind::long_line:
         show_code_text(LONG_LINE);

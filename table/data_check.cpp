@@ -312,15 +312,16 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
     if (seen.end == PieceEnd::line_end)
         ++check.line;
     const bool continuation = check.continued;
-    check.continued = seen.end == PieceEnd::in_line && seen.length == LINE_PIECE;
+    const bool goes_on = seen.end == PieceEnd::in_line && seen.length == LINE_PIECE;
+    check.continued = goes_on;
     const PieceRole role = role_of(piece, check.started);
     if (role == PieceRole::item && check.state == HeaderState::reading_data && check.rows == MAX_ROWS) {
         check.stopped = true;
         return;
     }
 
-    const bool nul = seen.nul && check.started && check.noted_line != piece_line;
-    const bool long_line = continuation && check.started && piece[0] != '\0' && check.noted_line != piece_line;
+    const bool nul = seen.nul && check.started && check.nul_line != piece_line;
+    const bool long_line = continuation && check.started && piece[0] != '\0' && check.long_line != piece_line;
     // The first data line waits for the next one, but nothing is said of
     // a later line before it.
     if (check.first_waiting && (role != PieceRole::comment || nul || long_line)
@@ -328,13 +329,18 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         return;
     if (seen.nul && !check.started && check.hidden_start_line == 0)
         check.hidden_start_line = piece_line;
+    // A NUL ends what a run takes of its piece, not of its line: the rest
+    // of a longer line is a line of its own, which the long-line finding
+    // tells.
     if (nul) {
-        tell(check, finding_of(FindingKind::nul_byte, piece_line, 0, {}));
-        check.noted_line = piece_line;
+        Finding finding = finding_of(FindingKind::nul_byte, piece_line, 0, {});
+        finding.count = goes_on ? 1 : 0;
+        tell(check, finding);
+        check.nul_line = piece_line;
     }
     if (long_line) {
         tell(check, finding_of(FindingKind::long_line, piece_line, 0, {}));
-        check.noted_line = piece_line;
+        check.long_line = piece_line;
     }
     switch (role) {
     case PieceRole::start_marker:

@@ -9,7 +9,7 @@
 enum class FindingKind : std::uint8_t {
     empty_file,
     utf16,
-    nul_byte,
+    nul_byte,  // `count`: 1 where the line goes on past the piece that holds it
     long_line,  // `count`: the line's length
     kind_word,  // `text`: the kind line
     direction_word,  // `text`: the direction line
@@ -51,7 +51,9 @@ struct DataCheck {
     bool form_known;  // the form of the file was looked at
     bool stopped;  // where a run stops, or at a form that is no plain text
     std::int64_t line;
-    std::int64_t noted_line;  // the last line with a NUL or long-line finding
+    // The last lines with a NUL finding and with a long-line finding.
+    std::int64_t nul_line;
+    std::int64_t long_line;
     // The first line before the start marker with a NUL byte, which tells
     // only if no line holds the marker: it may have hidden it.
     std::int64_t hidden_start_line;

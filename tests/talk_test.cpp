@@ -99,6 +99,13 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:7: the line holds a NUL byte: a run ignores what follows it on its line\n"
             "ZEPHRIN.DAT:7: \"x\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
             "ZEPHRIN.DAT: 3 findings on 2 lines; a run sorts the table (rows: 2, columns: 1)\n"},
+        {"a NUL byte said to end a long line", "STARTOFDATA\n1\na\n1\ni\nab\0"s + std::string(98, 'c') + "\n",
+            "ZEPHRIN.DAT:6: the line holds a NUL byte: a run ignores what follows it within the 80 characters that "
+            "hold "
+            "it\n"
+            "ZEPHRIN.DAT:6: the line is longer than 80 characters: a run reads what follows the 80th as a line of its "
+            "own\n"
+            "ZEPHRIN.DAT: 2 findings on 1 line; a run sorts the table (rows: 2, columns: 1)\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
