@@ -36,6 +36,10 @@ CODE_TEXT constexpr char COLUMN_NAMES[] = "\"%s\" looks like column names (colum
                                           "after it have numbers there): a run sorts it in as a row\n";
 CODE_TEXT constexpr char END_WORD[]
     = "\"%s\" is not the end marker ENDOFDATA: a run sorts it in as a row, and reads on as data what follows\n";
+CODE_TEXT constexpr char START_MARKER_INSIDE[]
+    = "\"%s\" holds STARTOFDATA: a run skips every line that holds it, and makes no row of this one\n";
+CODE_TEXT constexpr char END_MARKER_INSIDE[]
+    = "\"%s\" holds ENDOFDATA: a run ends the data here, and reads neither this line nor those after it\n";
 CODE_TEXT constexpr char QUOTE[]
     = "field %d begins with a double quote, which does not quote: a comma inside ends the field\n";
 CODE_TEXT constexpr char EXTRA_FIELDS[] = "the line has %d fields past its %d columns: a run ignores them\n";
@@ -133,6 +137,12 @@ void show_finding(void* context, const Finding& finding)
         break;
     case FindingKind::end_word:
         show_code_format(format(END_WORD), text);
+        break;
+    case FindingKind::start_marker_inside:
+        show_code_format(format(START_MARKER_INSIDE), text);
+        break;
+    case FindingKind::end_marker_inside:
+        show_code_format(format(END_MARKER_INSIDE), text);
         break;
     case FindingKind::quote:
         show_code_format(format(QUOTE), finding.column);

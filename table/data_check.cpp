@@ -342,22 +342,28 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         tell(check, finding_of(FindingKind::long_line, piece_line, 0, {}));
         check.long_line = piece_line;
     }
+    // A line's findings need its length seldom.
+    const auto text = [piece] { return std::string_view{piece, std::strlen(piece)}; };
+    // The markers count anywhere in a line, which loses a data line that
+    // holds more than the marker.
+    const bool in_data = check.state == HeaderState::reading_data;
     switch (role) {
     case PieceRole::start_marker:
+        if (check.started && in_data && std::strcmp(piece, START_MARKER) != 0)
+            tell(check, finding_of(FindingKind::start_marker_inside, piece_line, 0, text()));
         check.started = true;
         return;
     case PieceRole::before_start:
     case PieceRole::comment:
         return;
     case PieceRole::end_marker:
+        if (in_data && std::strcmp(piece, END_MARKER) != 0)
+            tell(check, finding_of(FindingKind::end_marker_inside, piece_line, 0, text()));
         check.stopped = true;
         return;
     case PieceRole::item:
         break;
     }
-
-    // A data line's findings need its length seldom.
-    const auto text = [piece] { return std::string_view{piece, std::strlen(piece)}; };
     switch (check.state) {
     case HeaderState::reading_count:
         check.kind_index = 0;

@@ -15,6 +15,8 @@ enum class FindingKind : std::uint8_t {
     direction_word,  // `text`: the direction line
     column_names,  // `column`: a numeric column whose name stands there
     end_word,  // `text`: the line that looks like an end marker
+    start_marker_inside,  // `text`: a data line that holds the start marker
+    end_marker_inside,  // `text`: a data line that holds the end marker
     quote,  // `text`: the field, `column`: its place
     extra_fields,  // `count`: how many
     not_a_number,  // `text`: the cell, `column`

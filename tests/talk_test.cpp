@@ -99,6 +99,13 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:7: the line holds a NUL byte: a run ignores what follows it on its line\n"
             "ZEPHRIN.DAT:7: \"x\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
             "ZEPHRIN.DAT: 3 findings on 2 lines; a run sorts the table (rows: 2, columns: 1)\n"},
+        {"data lines lost to the markers they hold, unsaid",
+            "STARTOFDATA\n2\na\nn\n1\ni\nbolt,3\nnut STARTOFDATA,4\nwasher ENDOFDATA,1\nscrew,2\n",
+            "ZEPHRIN.DAT:8: \"nut STARTOFDATA,4\" holds STARTOFDATA: a run skips every line that holds it, and makes "
+            "no row of this one\n"
+            "ZEPHRIN.DAT:9: \"washer ENDOFDATA,1\" holds ENDOFDATA: a run ends the data here, and reads neither this "
+            "line nor those after it\n"
+            "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 1, columns: 2)\n"},
         {"a NUL byte said to end a long line", "STARTOFDATA\n1\na\n1\ni\nab\0"s + std::string(98, 'c') + "\n",
             "ZEPHRIN.DAT:6: the line holds a NUL byte: a run ignores what follows it within the 80 characters that "
             "hold "
