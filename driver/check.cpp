@@ -82,11 +82,11 @@ template <std::size_t N> constexpr const char* format(const char (&text)[N])
     return text;
 }
 
-// Counted as wide as the lines are: every line may hold findings.
+// Counted as the lines are: each line may hold findings, but few hold many.
 struct Tally {
-    long long findings;
-    long long lines;
-    std::int64_t last_line;
+    LineCount findings;
+    LineCount lines;
+    LineCount last_line;
 };
 
 void count_finding(Tally& tally, const Finding& finding)
@@ -242,9 +242,9 @@ int check_data_file(ColumnTable& table)
     else if (tally.findings == 1)
         show_code_text(ONE_FINDING);
     else if (tally.lines == 1)
-        show_code_format(format(FINDINGS_ON_A_LINE), tally.findings);
+        show_code_format(format(FINDINGS_ON_A_LINE), static_cast<long long>(tally.findings));
     else
-        show_code_format(format(FINDINGS), tally.findings, tally.lines);
+        show_code_format(format(FINDINGS), static_cast<long long>(tally.findings), static_cast<long long>(tally.lines));
     if (fails)
         show_code_text(RUN_FAILS);
     else
@@ -287,6 +287,6 @@ void tell_doubtful_lines()
     if (doubt_tally.lines == 1)
         tell_reason(DOUBTFUL_LINE, DATA_FILE_NAME);
     else if (doubt_tally.lines > 1)
-        tell_reason(DOUBTFUL_LINES, doubt_tally.lines, DATA_FILE_NAME);
+        tell_reason(DOUBTFUL_LINES, static_cast<long long>(doubt_tally.lines), DATA_FILE_NAME);
 #endif
 }

@@ -182,7 +182,7 @@ bool is_end_word(const char* line)
     return is_one_of(letters, END_WORDS);
 }
 
-Finding finding_of(FindingKind kind, std::int64_t line, int column, std::string_view text)
+Finding finding_of(FindingKind kind, LineCount line, int column, std::string_view text)
 {
     return {kind, line, column, text.data(), static_cast<int>(text.size()), 0, 0, 0};
 }
@@ -201,7 +201,7 @@ bool comma_may_be_in_number(const DataCheck& check, const char* line)
 }
 
 // Returns false where a run stops at this line.
-bool check_data_line(DataCheck& check, const char* line, std::int64_t line_number, int names)
+bool check_data_line(DataCheck& check, const char* line, LineCount line_number, int names)
 {
     const int sort_column = check.header->sort_column - 1;
     // Its length is needed seldom.
@@ -297,7 +297,6 @@ void start_check(DataCheck& check, const ColumnTable& header, FindingSink sink, 
     check.header = &header;
     check.sink = sink;
     check.context = context;
-    check.line = 1;
     check.state = HeaderState::reading_count;
 }
 
@@ -308,9 +307,7 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
     if (!check.form_known && !is_text(check))
         return;
     const char* const piece = seen.text;
-    const std::int64_t piece_line = check.line;
-    if (seen.end == PieceEnd::line_end)
-        ++check.line;
+    const LineCount piece_line = seen.line;
     const bool continuation = check.continued;
     const bool goes_on = seen.end == PieceEnd::in_line && seen.length == LINE_PIECE;
     check.continued = goes_on;
@@ -320,15 +317,17 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         return;
     }
 
-    const bool nul = seen.nul && check.started && check.nul_line != piece_line;
-    const bool long_line = continuation && check.started && piece[0] != '\0' && check.long_line != piece_line;
+    if (!continuation) {
+        check.nul_told = false;
+        check.long_line_told = false;
+    }
+    const bool nul = seen.nul && check.started && !check.nul_told;
+    const bool long_line = continuation && check.started && piece[0] != '\0' && !check.long_line_told;
     // The first data line waits for the next one, but nothing is said of
     // a later line before it.
     if (check.first_waiting && (role != PieceRole::comment || nul || long_line)
         && !check_first_line(check, role == PieceRole::item ? piece : nullptr))
         return;
-    if (seen.nul && !check.started && check.hidden_start_line == 0)
-        check.hidden_start_line = piece_line;
     // A NUL ends what a run takes of its piece, not of its line: the rest
     // of a longer line is a line of its own, which the long-line finding
     // tells.
@@ -336,11 +335,11 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         Finding finding = finding_of(FindingKind::nul_byte, piece_line, 0, {});
         finding.count = goes_on ? 1 : 0;
         tell(check, finding);
-        check.nul_line = piece_line;
+        check.nul_told = true;
     }
     if (long_line) {
         tell(check, finding_of(FindingKind::long_line, piece_line, 0, {}));
-        check.long_line = piece_line;
+        check.long_line_told = true;
     }
     // A line's findings need its length seldom.
     const auto text = [piece] { return std::string_view{piece, std::strlen(piece)}; };
@@ -402,11 +401,7 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
 void finish_check(DataCheck& check)
 {
     // A file of which no piece was read is known by its form alone.
-    if (!check.stopped && (check.form_known || is_text(check))) {
-        if (check.first_waiting)
-            check_first_line(check, nullptr);
-        else if (!check.started && check.hidden_start_line > 0)
-            tell(check, finding_of(FindingKind::nul_byte, check.hidden_start_line, 0, {}));
-    }
+    if (!check.stopped && (check.form_known || is_text(check)) && check.first_waiting)
+        check_first_line(check, nullptr);
     check.stopped = true;
 }

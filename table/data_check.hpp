@@ -28,7 +28,7 @@ enum class FindingKind : std::uint8_t {
 
 struct Finding {
     FindingKind kind;
-    std::int64_t line;  // counted from 1, as an editor counts, in 64 bits as a run counts
+    LineCount line;  // counted from 1, as an editor counts
     int column;  // from 1
     const char* text;  // not terminated: `length` bytes, valid in the call
     int length;
@@ -52,13 +52,9 @@ struct DataCheck {
     void* context;
     bool form_known;  // the form of the file was looked at
     bool stopped;  // where a run stops, or at a form that is no plain text
-    std::int64_t line;
-    // The last lines with a NUL finding and with a long-line finding.
-    std::int64_t nul_line;
-    std::int64_t long_line;
-    // The first line before the start marker with a NUL byte, which tells
-    // only if no line holds the marker: it may have hidden it.
-    std::int64_t hidden_start_line;
+    // The current line has had its NUL finding, its long-line finding.
+    bool nul_told;
+    bool long_line_told;
     bool started;  // the start marker was met
     bool continued;  // the last piece went on in the next
     HeaderState state;
@@ -68,7 +64,7 @@ struct DataCheck {
     // names the columns, or for the end of the data or a finding on a later
     // line, which it must precede.
     char first[LINE_PIECE + 1];
-    std::int64_t first_line;
+    LineCount first_line;
     bool first_waiting;
 };
 

@@ -348,8 +348,8 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
     HeaderState state = HeaderState::reading_count;
     // Counts kind lines; it need not go past the largest 16-bit count.
     int kind_index = 0;
-    // A long is 32 bits on Windows, and a file may hold more lines.
-    std::int64_t line = 1;
+    // Not a long, which has 32 bits on Windows.
+    LineCount line = 1;
     char piece[LINE_PIECE + 1];
     table.row_count = 0;
 
@@ -361,13 +361,13 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
             return {ReadStop::read_error, line};
         if (end == PieceEnd::end_of_text)
             return {ReadStop::end_of_data, line};
-        const std::int64_t piece_line = line;
+        const LineCount piece_line = line;
         if (end == PieceEnd::line_end)
             ++line;
 
         trim_line(piece);
         if (watcher != nullptr)
-            watcher(context, {piece, length, nul, end});
+            watcher(context, {piece, length, nul, end, piece_line});
         switch (role_of(piece, table.saw_start_marker)) {
         case PieceRole::start_marker:
             table.saw_start_marker = true;

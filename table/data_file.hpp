@@ -34,7 +34,7 @@ enum class ReadStop {
 
 struct ReadOutcome {
     ReadStop stop;
-    std::int64_t line;  // counted from 1; meaningful for long_field
+    LineCount line;  // counted from 1; meaningful for long_field
 };
 
 // Enough of a file's start to tell UTF-16 text by its shape.
@@ -76,13 +76,14 @@ enum class PieceEnd { in_line, line_end, end_of_text, read_error };
 PieceEnd read_piece(TextReader& text, char (&piece)[LINE_PIECE + 1], int& length, bool& nul);
 
 // One piece as a reader met it: the piece once trimmed, and its length
-// before, whether it held a NUL byte and where it ended (in_line or
-// line_end).
+// before, whether it held a NUL byte, where it ended (in_line or line_end)
+// and the line it belongs to, counted from 1.
 struct PieceSeen {
     const char* text;
     int length;
     bool nul;
     PieceEnd end;
+    LineCount line;
 };
 
 // Called with every piece read_table reads, before the table is filled from

@@ -133,8 +133,6 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
         {"UTF-16 without one", std::string("\0S\0T", 4), {{K::utf16, 1, 0, 0, 0, ""}}},
         {"a NUL byte in the first line taken for UTF-16, or a line before the data for a doubtful one",
             std::string("x\0\n", 3) + head("a", 1) + "b\na\n", {}},
-        {"a NUL byte that may hide the start marker unsaid",
-            std::string("x\0STARTOFDATA\n", 15) + head("a", 1).substr(12), {{K::nul_byte, 1, 0, 0, 0, ""}}},
         {"a NUL byte", "STARTOFDATA\n1\na\n1\ni\nab" + std::string(1, '\0') + "c\n", {{K::nul_byte, 6, 0, 0, 0, ""}}},
     };
     for (const CheckCase& c : cases)
@@ -151,15 +149,15 @@ TEST(DataCheck, StopsWhereARunStops)
 
 TEST(DataCheck, CountsLinesPastThirtyTwoBits)
 {
-    // A file of 2^31 lines takes minutes to read: the count starts near
-    // the top of 32 bits instead.
+    // A file of 2^31 lines takes minutes to read: the lines start near the
+    // top of 32 bits instead.
     const ReadText read(head("n", 1));
     std::vector<Seen> seen;
     DataCheck check{};
     start_check(check, *read.table, record, &seen);
-    check.line = INT32_MAX - 4;
+    std::int64_t line = INT32_MAX - 4;
     for (const char* piece : {"STARTOFDATA", "1", "n", "1", "i", "$1"})
-        check_piece(check, {piece, static_cast<int>(std::strlen(piece)) + 1, false, PieceEnd::line_end});
+        check_piece(check, {piece, static_cast<int>(std::strlen(piece)) + 1, false, PieceEnd::line_end, line++});
     finish_check(check);
     EXPECT_EQ(seen, (std::vector<Seen>{{K::not_a_number, std::int64_t{INT32_MAX} + 1, 1, 0, 0, "$1"}}));
 }
