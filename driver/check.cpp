@@ -36,6 +36,8 @@ CODE_TEXT constexpr char COLUMN_NAMES[] = "\"%s\" looks like column names (colum
                                           "after it have numbers there): a run sorts it in as a row\n";
 CODE_TEXT constexpr char END_WORD[]
     = "\"%s\" is not the end marker ENDOFDATA: a run sorts it in as a row, and reads on as data what follows\n";
+CODE_TEXT constexpr char END_WORD_TOO_LONG[] = "\"%s\" is not the end marker ENDOFDATA: a run reads it as a row and "
+                                               "stops here with its message, field %d being %d bytes long\n";
 CODE_TEXT constexpr char START_MARKER_INSIDE[]
     = "\"%s\" holds STARTOFDATA: a run skips every line that holds it, and makes no row of this one\n";
 CODE_TEXT constexpr char END_MARKER_INSIDE[]
@@ -136,7 +138,10 @@ void show_finding(void* context, const Finding& finding)
         show_code_format(format(COLUMN_NAMES), text, finding.column);
         break;
     case FindingKind::end_word:
-        show_code_format(format(END_WORD), text);
+        if (finding.count > 0)
+            show_code_format(format(END_WORD_TOO_LONG), text, finding.column, finding.count);
+        else
+            show_code_format(format(END_WORD), text);
         break;
     case FindingKind::start_marker_inside:
         show_code_format(format(START_MARKER_INSIDE), text);

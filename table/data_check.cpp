@@ -209,8 +209,21 @@ bool check_data_line(DataCheck& check, const char* line, LineCount line_number, 
     if (names > 0) {
         tell(check, finding_of(FindingKind::column_names, line_number, names, whole()));
     } else if (is_end_word(line)) {
-        tell(check, finding_of(FindingKind::end_word, line_number, 0, whole()));
-        return true;
+        // A run reads it as a row, which may not fit the cells: the word's
+        // finding says so, for it is the cause.
+        Finding finding = finding_of(FindingKind::end_word, line_number, 0, whole());
+        FieldSplitter fields{line};
+        for (int column = 0; finding.count == 0 && is_stored_column(check, column); ++column) {
+            const std::string_view field = next_field(fields);
+            if (field.empty())
+                break;
+            if (field.size() > LONGEST_FIELD) {
+                finding.column = column + 1;
+                finding.count = static_cast<int>(field.size());
+            }
+        }
+        tell(check, finding);
+        return finding.count == 0;
     }
     FieldSplitter fields{line};
     bool quote_told = false;

@@ -14,7 +14,9 @@ enum class FindingKind : std::uint8_t {
     kind_word,  // `text`: the kind line
     direction_word,  // `text`: the direction line
     column_names,  // `column`: a numeric column whose name stands there
-    end_word,  // `text`: the line that looks like an end marker
+    // `text`: the line that looks like an end marker; `column` and `count`
+    // bytes where a field of it is too long for its cell, else 0.
+    end_word,
     start_marker_inside,  // `text`: a data line that holds the start marker
     end_marker_inside,  // `text`: a data line that holds the end marker
     quote,  // `text`: the field, `column`: its place

@@ -106,6 +106,11 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:9: \"washer ENDOFDATA,1\" holds ENDOFDATA: a run ends the data here, and reads neither this "
             "line nor those after it\n"
             "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 1, columns: 2)\n"},
+        {"an end word said to be sorted in where a run stops at it",
+            "STARTOFDATA\n1\na\n1\ni\nbolt\n-------------------- END --------------------\nnut\n",
+            "ZEPHRIN.DAT:7: \"-------------------- END --------------------\" is not the end marker ENDOFDATA: a run "
+            "reads it as a row and stops here with its message, field 1 being 45 bytes long\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
         {"a NUL byte said to end a long line", "STARTOFDATA\n1\na\n1\ni\nab\0"s + std::string(98, 'c') + "\n",
             "ZEPHRIN.DAT:6: the line holds a NUL byte: a run ignores what follows it within the 80 characters that "
             "hold "
