@@ -64,6 +64,7 @@ CODE_TEXT constexpr char CANNOT_READ[] = "a run fails here: the file cannot be r
 CODE_TEXT constexpr char TABLE_FULL[] = "a run fails here: a table holds 200 data lines, and this is one more\n";
 CODE_TEXT constexpr char NO_START[] = "a run fails: no line holds STARTOFDATA, which must stand before the header\n";
 CODE_TEXT constexpr char BAD_COUNT[] = "a run fails: the column count must be 1 to 8\n";
+CODE_TEXT constexpr char NO_COUNT[] = "a run fails: the data ends before the header's column count\n";
 CODE_TEXT constexpr char INCOMPLETE[] = "a run fails: the data ends before the header's direction line\n";
 CODE_TEXT constexpr char BAD_SORT_COLUMN[] = "a run fails: the sort column must be 1 to the column count, %d\n";
 
@@ -193,16 +194,24 @@ bool show_run_failure(const ReadOutcome& outcome, const ColumnTable& table)
     const HeaderProblem problem = header_problem(table);
     if (problem == HeaderProblem::none)
         return false;
-    if (problem == HeaderProblem::bad_column_count)
-        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(table.count_line));
+    // A header cut short is named by the line where the data ends, or by no
+    // line where the file does.
+    const bool no_count = problem == HeaderProblem::bad_column_count && table.count_line == 0;
+    LineCount line = table.end_line;
+    if (problem == HeaderProblem::bad_column_count && !no_count)
+        line = table.count_line;
     else if (problem == HeaderProblem::bad_sort_column)
-        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(table.sort_column_line));
-    else if (problem == HeaderProblem::incomplete && table.end_line > 0)
-        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(table.end_line));
+        line = table.sort_column_line;
+    else if (problem == HeaderProblem::no_start_marker)
+        line = 0;
+    if (line > 0)
+        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(line));
     else
         show_code_format(format(IN_FILE), DATA_FILE_NAME);
     if (problem == HeaderProblem::no_start_marker)
         show_code_text(NO_START);
+    else if (no_count)
+        show_code_text(NO_COUNT);
     else if (problem == HeaderProblem::bad_column_count)
         show_code_text(BAD_COUNT);
     else if (problem == HeaderProblem::incomplete)

@@ -22,21 +22,23 @@ CODE_TEXT constexpr char UTF16[]
     = "%s is saved as UTF-16 (\"Unicode\"): save it as plain text (ANSI, ASCII or UTF-8) for the program to read it";
 CODE_TEXT constexpr char NO_START[] = "no line of %s holds STARTOFDATA, which must stand before the header";
 CODE_TEXT constexpr char COUNT_HERE[] = "%s:%lld: the column count is read here";
+CODE_TEXT constexpr char NO_COUNT_HERE[] = "%s:%lld: the data ends here, before the header's column count";
+CODE_TEXT constexpr char NO_COUNT[] = "%s ends before the header's column count";
 CODE_TEXT constexpr char ENDED_HERE[] = "%s:%lld: the data ends here, before the header's direction line";
 CODE_TEXT constexpr char ENDED[] = "%s ends before the header's direction line";
 CODE_TEXT constexpr char HEADER_ITEMS[]
     = "the header is the column count, a kind line for each column, the sort column and the direction, one a line";
 CODE_TEXT constexpr char SORT_COLUMN_HERE[] = "%s:%lld: the sort column is read here";
 
-// Why a file without a start marker has none, where its start shows it.
-void tell_missing_start(const ColumnTable& table)
+// Where a header cut short ended: at the end marker's line, or where the
+// file did, which needs no line.
+void tell_header_end(const ColumnTable& table, const char* here, const char* nowhere)
 {
-    if (table.form == DataForm::empty)
-        tell_reason(EMPTY, DATA_FILE_NAME);
-    else if (table.form == DataForm::utf16)
-        tell_reason(UTF16, DATA_FILE_NAME);
+    if (table.end_line > 0)
+        tell_reason(here, DATA_FILE_NAME, static_cast<long long>(table.end_line));
     else
-        tell_reason(NO_START, DATA_FILE_NAME);
+        tell_reason(nowhere, DATA_FILE_NAME);
+    tell_reason(HEADER_ITEMS);
 }
 
 // Why the header cannot be used, where the file shows it.
@@ -46,17 +48,21 @@ void tell_header_reason(const ColumnTable& table, HeaderProblem problem)
     case HeaderProblem::none:
         break;
     case HeaderProblem::no_start_marker:
-        tell_missing_start(table);
+        if (table.form == DataForm::empty)
+            tell_reason(EMPTY, DATA_FILE_NAME);
+        else if (table.form == DataForm::utf16)
+            tell_reason(UTF16, DATA_FILE_NAME);
+        else
+            tell_reason(NO_START, DATA_FILE_NAME);
         break;
     case HeaderProblem::bad_column_count:
-        tell_reason(COUNT_HERE, DATA_FILE_NAME, static_cast<long long>(table.count_line));
+        if (table.count_line > 0)
+            tell_reason(COUNT_HERE, DATA_FILE_NAME, static_cast<long long>(table.count_line));
+        else
+            tell_header_end(table, NO_COUNT_HERE, NO_COUNT);
         break;
     case HeaderProblem::incomplete:
-        if (table.end_line > 0)
-            tell_reason(ENDED_HERE, DATA_FILE_NAME, static_cast<long long>(table.end_line));
-        else
-            tell_reason(ENDED, DATA_FILE_NAME);
-        tell_reason(HEADER_ITEMS);
+        tell_header_end(table, ENDED_HERE, ENDED);
         break;
     case HeaderProblem::bad_sort_column:
         tell_reason(SORT_COLUMN_HERE, DATA_FILE_NAME, static_cast<long long>(table.sort_column_line));

@@ -91,6 +91,12 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:7: \"$1\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
             "ZEPHRIN.DAT:7: \"n/a\" in numeric column 2 does not begin with a number: a run takes it as 0\n"
             "ZEPHRIN.DAT: 2 findings on 1 line; a run sorts the table (rows: 1, columns: 2)\n"},
+        {"line 0 for a header that ends before its count", "STARTOFDATA\nENDOFDATA\n",
+            "ZEPHRIN.DAT:2: a run fails: the data ends before the header's column count\n"
+            "ZEPHRIN.DAT: no findings; a run fails\n"},
+        {"line 0 for a file of lone CR line ends", "STARTOFDATA\r1\ra\r1\ri\rx\r",
+            "ZEPHRIN.DAT: a run fails: the data ends before the header's column count\n"
+            "ZEPHRIN.DAT: no findings; a run fails\n"},
         {"a one-row table left unchecked", "STARTOFDATA\n1\na\n1\ni\n" + std::string(35, 'a') + "\nENDOFDATA\n",
             "ZEPHRIN.DAT:6: field 1 is 35 bytes long, and a cell holds 29: a run stops here with its message\n"
             "ZEPHRIN.DAT: 1 finding; a run fails\n"},
@@ -131,6 +137,8 @@ TEST(Options, CheckSaysWhereARunFails)
 }
 
 const std::string NO_HEADER = BANNER + "Number of columns in a data line = 0\nNumber of data lines read = 0\n";
+const std::string HEADER_ITEMS = "zephrin: the header is the column count, a kind line for each column, the sort "
+                                 "column and the direction, one a line\n";
 
 TEST(Reasons, FollowEachDataFileFailure)
 {
@@ -171,14 +179,20 @@ TEST(Reasons, FollowEachDataFileFailure)
                 + "Number of columns in a data line = 9\nNumber of data lines read = 0\n"
                   "Column count in data file must be 1 to 8\n",
             "zephrin: ZEPHRIN.DAT:3: the column count is read here\n"},
+        {"line 0 for a header that ends before its count",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\nENDOFDATA\n"); },
+            NO_HEADER + "Column count in data file must be 1 to 8\n",
+            "zephrin: ZEPHRIN.DAT:2: the data ends here, before the header's column count\n" + HEADER_ITEMS},
+        {"line 0 for a file of lone CR line ends",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\r1\ra\r1\ri\rx\r"); },
+            NO_HEADER + "Column count in data file must be 1 to 8\n",
+            "zephrin: ZEPHRIN.DAT ends before the header's column count\n" + HEADER_ITEMS},
         {"a header cut short by the end marker without its line",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\nENDOFDATA\n"); },
             BANNER
                 + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
                   "Data file header is incomplete\n",
-            "zephrin: ZEPHRIN.DAT:4: the data ends here, before the header's direction line\n"
-            "zephrin: the header is the column count, a kind line for each column, the sort column and the "
-            "direction, one a line\n"},
+            "zephrin: ZEPHRIN.DAT:4: the data ends here, before the header's direction line\n" + HEADER_ITEMS},
         {"a sort column without its line",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n2\ni\n"); },
             BANNER
