@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "console/code_text.hpp"
 #include "console/end_run.hpp"
@@ -100,12 +99,31 @@ void count_finding(Tally& tally, const Finding& finding)
     tally.last_line = finding.line;
 }
 
-// The finding's text as a terminated string, at most a piece long.
-const char* text_of(const Finding& finding, char (&copy)[LINE_PIECE + 1], int length)
+// Room for a piece of which every byte is written as \xhh.
+constexpr int QUOTED_SIZE = 4 * LINE_PIECE + 1;
+
+char hex_digit(int value) { return static_cast<char>(value < 10 ? '0' + value : 'a' + value - 10); }
+
+// The finding's text as a terminated string, at most a piece of the file
+// long, with each control byte written as \x1b: shown as it is, an escape
+// sequence in the file would be obeyed by the terminal, which may retitle
+// its window or clear its screen.
+const char* text_of(const Finding& finding, char (&copy)[QUOTED_SIZE], int length)
 {
     const int kept = length < LINE_PIECE ? length : LINE_PIECE;
-    std::memcpy(copy, finding.text, static_cast<std::size_t>(kept));
-    copy[kept] = '\0';
+    int at = 0;
+    for (int i = 0; i < kept; ++i) {
+        const auto c = static_cast<unsigned char>(finding.text[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            copy[at++] = '\\';
+            copy[at++] = 'x';
+            copy[at++] = hex_digit(c >> 4);
+            copy[at++] = hex_digit(c & 0xF);
+        } else {
+            copy[at++] = static_cast<char>(c);
+        }
+    }
+    copy[at] = '\0';
     return copy;
 }
 
@@ -113,8 +131,8 @@ void show_finding(void* context, const Finding& finding)
 {
     count_finding(*static_cast<Tally*>(context), finding);
     show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(finding.line));
-    char text[LINE_PIECE + 1];
-    char number[LINE_PIECE + 1];
+    char text[QUOTED_SIZE];
+    char number[QUOTED_SIZE];
     text_of(finding, text, finding.length);
     switch (finding.kind) {
     case FindingKind::empty_file:

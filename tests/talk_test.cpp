@@ -117,6 +117,11 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:7: \"-------------------- END --------------------\" is not the end marker ENDOFDATA: a run "
             "reads it as a row and stops here with its message, field 1 being 45 bytes long\n"
             "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"control bytes of the file sent to the terminal", "STARTOFDATA\n1\nText\x1b]0;pwned\x07\x1b[2J\x7f\n1\ni\n",
+            "ZEPHRIN.DAT:3: \"Text\\x1b]0;pwned\\x07\\x1b[2J\\x7f\" makes column 1 numeric: only a kind line that "
+            "begins "
+            "with a lower-case a makes its column alphabetic\n"
+            "ZEPHRIN.DAT: 1 finding; a run sorts the table (rows: 0, columns: 1)\n"},
         {"a NUL byte said to end a long line", "STARTOFDATA\n1\na\n1\ni\nab\0"s + std::string(98, 'c') + "\n",
             "ZEPHRIN.DAT:6: the line holds a NUL byte: a run ignores what follows it within the 80 characters that "
             "hold "
