@@ -21,11 +21,11 @@ namespace {
             put(out, *text);
     }
 
-    void put_decimal(Counter& out, long value)
+    void put_decimal(Counter& out, long long value)
     {
         // Digits from an unsigned magnitude, so that the most negative value,
         // which has no positive counterpart, comes out right.
-        unsigned long magnitude = static_cast<unsigned long>(value);
+        unsigned long long magnitude = static_cast<unsigned long long>(value);
         if (value < 0) {
             put(out, '-');
             magnitude = 0 - magnitude;
@@ -57,6 +57,9 @@ int format_text(FormatSink sink, const char* format, std::va_list arguments)
         } else if (conversion[0] == 'l' && conversion[1] == 'd') {
             put_decimal(out, va_arg(arguments, long));
             p = conversion + 1;
+        } else if (conversion[0] == 'l' && conversion[1] == 'l' && conversion[2] == 'd') {
+            put_decimal(out, va_arg(arguments, long long));
+            p = conversion + 2;
         } else if (conversion[0] == 's') {
             const char* text = va_arg(arguments, const char*);
             put_text(out, text != nullptr ? text : "(null)");

@@ -1,5 +1,5 @@
 #pragma once
-// The part of printf the program uses: %d, %ld, %s and %%.
+// The part of printf the program uses: %d, %ld, %lld, %s and %%.
 #include <cstdarg>
 
 namespace dos {

@@ -1,8 +1,8 @@
 #include "driver/check.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "console/code_text.hpp"
 #include "console/end_run.hpp"
@@ -14,7 +14,7 @@
 
 namespace {
 
-CODE_TEXT constexpr char AT_LINE[] = "%s:%ld: ";
+CODE_TEXT constexpr char AT_LINE[] = "%s:%lld: ";
 CODE_TEXT constexpr char IN_FILE[] = "%s: ";
 
 // The words of each finding, in the order of FindingKind; %s stands for the
@@ -23,6 +23,8 @@ CODE_TEXT constexpr char EMPTY_FILE[] = "the file is empty: a run finds no START
 CODE_TEXT constexpr char UTF16[] = "the file is saved as UTF-16 (\"Unicode\"): a run finds no STARTOFDATA line in "
                                    "it; save it as plain text (ANSI, ASCII or UTF-8)\n";
 CODE_TEXT constexpr char NUL_BYTE[] = "the line holds a NUL byte: a run ignores what follows it on its line\n";
+CODE_TEXT constexpr char NUL_BYTE_IN_PIECE[]
+    = "the line holds a NUL byte: a run ignores what follows it within the 80 characters that hold it\n";
 CODE_TEXT constexpr char LONG_LINE[]
     = "the line is longer than 80 characters: a run reads what follows the 80th as a line of its own\n";
 CODE_TEXT constexpr char KIND_WORD[] = "\"%s\" makes column %d numeric: only a kind line that begins with a "
@@ -33,6 +35,12 @@ CODE_TEXT constexpr char COLUMN_NAMES[] = "\"%s\" looks like column names (colum
                                           "after it have numbers there): a run sorts it in as a row\n";
 CODE_TEXT constexpr char END_WORD[]
     = "\"%s\" is not the end marker ENDOFDATA: a run sorts it in as a row, and reads on as data what follows\n";
+CODE_TEXT constexpr char END_WORD_TOO_LONG[] = "\"%s\" is not the end marker ENDOFDATA: a run reads it as a row and "
+                                               "stops here with its message, field %d being %d bytes long\n";
+CODE_TEXT constexpr char START_MARKER_INSIDE[]
+    = "\"%s\" holds STARTOFDATA: a run skips every line that holds it, and makes no row of this one\n";
+CODE_TEXT constexpr char END_MARKER_INSIDE[]
+    = "\"%s\" holds ENDOFDATA: a run ends the data here, and reads neither this line nor those after it\n";
 CODE_TEXT constexpr char QUOTE[]
     = "field %d begins with a double quote, which does not quote: a comma inside ends the field\n";
 CODE_TEXT constexpr char EXTRA_FIELDS[] = "the line has %d fields past its %d columns: a run ignores them\n";
@@ -55,17 +63,18 @@ CODE_TEXT constexpr char CANNOT_READ[] = "a run fails here: the file cannot be r
 CODE_TEXT constexpr char TABLE_FULL[] = "a run fails here: a table holds 200 data lines, and this is one more\n";
 CODE_TEXT constexpr char NO_START[] = "a run fails: no line holds STARTOFDATA, which must stand before the header\n";
 CODE_TEXT constexpr char BAD_COUNT[] = "a run fails: the column count must be 1 to 8\n";
+CODE_TEXT constexpr char NO_COUNT[] = "a run fails: the data ends before the header's column count\n";
 CODE_TEXT constexpr char INCOMPLETE[] = "a run fails: the data ends before the header's direction line\n";
 CODE_TEXT constexpr char BAD_SORT_COLUMN[] = "a run fails: the sort column must be 1 to the column count, %d\n";
 
 CODE_TEXT constexpr char NO_FINDINGS[] = "no findings; ";
-CODE_TEXT constexpr char FINDINGS[] = "%ld findings on %ld lines; ";
-CODE_TEXT constexpr char FINDINGS_ON_A_LINE[] = "%ld findings on 1 line; ";
+CODE_TEXT constexpr char FINDINGS[] = "%lld findings on %lld lines; ";
+CODE_TEXT constexpr char FINDINGS_ON_A_LINE[] = "%lld findings on 1 line; ";
 CODE_TEXT constexpr char ONE_FINDING[] = "1 finding; ";
 CODE_TEXT constexpr char RUN_FAILS[] = "a run fails\n";
 CODE_TEXT constexpr char RUN_SORTS[] = "a run sorts the table (rows: %d, columns: %d)\n";
 
-CODE_TEXT constexpr char DOUBTFUL_LINES[] = "%ld lines of %s may not read as meant: zephrin --check shows them";
+CODE_TEXT constexpr char DOUBTFUL_LINES[] = "%lld lines of %s may not read as meant: zephrin --check shows them";
 CODE_TEXT constexpr char DOUBTFUL_LINE[] = "1 line of %s may not read as meant: zephrin --check shows it";
 
 // A format is copied whole before it is used (console/code_text.hpp).
@@ -75,10 +84,11 @@ template <std::size_t N> constexpr const char* format(const char (&text)[N])
     return text;
 }
 
+// Counted as the lines are: each line may hold findings, but few hold many.
 struct Tally {
-    long findings;
-    long lines;
-    long last_line;
+    LineCount findings;
+    LineCount lines;
+    LineCount last_line;
 };
 
 void count_finding(Tally& tally, const Finding& finding)
@@ -89,21 +99,40 @@ void count_finding(Tally& tally, const Finding& finding)
     tally.last_line = finding.line;
 }
 
-// The finding's text as a terminated string, at most a piece long.
-const char* text_of(const Finding& finding, char (&copy)[LINE_PIECE + 1], int length)
+// Room for a piece of which every byte is written as \xhh.
+constexpr int QUOTED_SIZE = 4 * LINE_PIECE + 1;
+
+char hex_digit(int value) { return static_cast<char>(value < 10 ? '0' + value : 'a' + value - 10); }
+
+// The finding's text as a terminated string, at most a piece of the file
+// long, with each control byte written as \x1b: shown as it is, an escape
+// sequence in the file would be obeyed by the terminal, which may retitle
+// its window or clear its screen.
+const char* text_of(const Finding& finding, char (&copy)[QUOTED_SIZE], int length)
 {
     const int kept = length < LINE_PIECE ? length : LINE_PIECE;
-    std::memcpy(copy, finding.text, static_cast<std::size_t>(kept));
-    copy[kept] = '\0';
+    int at = 0;
+    for (int i = 0; i < kept; ++i) {
+        const auto c = static_cast<unsigned char>(finding.text[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            copy[at++] = '\\';
+            copy[at++] = 'x';
+            copy[at++] = hex_digit(c >> 4);
+            copy[at++] = hex_digit(c & 0xF);
+        } else {
+            copy[at++] = static_cast<char>(c);
+        }
+    }
+    copy[at] = '\0';
     return copy;
 }
 
 void show_finding(void* context, const Finding& finding)
 {
     count_finding(*static_cast<Tally*>(context), finding);
-    show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long>(finding.line));
-    char text[LINE_PIECE + 1];
-    char number[LINE_PIECE + 1];
+    show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(finding.line));
+    char text[QUOTED_SIZE];
+    char number[QUOTED_SIZE];
     text_of(finding, text, finding.length);
     switch (finding.kind) {
     case FindingKind::empty_file:
@@ -113,7 +142,7 @@ void show_finding(void* context, const Finding& finding)
         show_code_text(UTF16);
         break;
     case FindingKind::nul_byte:
-        show_code_text(NUL_BYTE);
+        show_code_text(finding.count == 1 ? NUL_BYTE_IN_PIECE : NUL_BYTE);
         break;
     case FindingKind::long_line:
         show_code_text(LONG_LINE);
@@ -128,7 +157,16 @@ void show_finding(void* context, const Finding& finding)
         show_code_format(format(COLUMN_NAMES), text, finding.column);
         break;
     case FindingKind::end_word:
-        show_code_format(format(END_WORD), text);
+        if (finding.count > 0)
+            show_code_format(format(END_WORD_TOO_LONG), text, finding.column, finding.count);
+        else
+            show_code_format(format(END_WORD), text);
+        break;
+    case FindingKind::start_marker_inside:
+        show_code_format(format(START_MARKER_INSIDE), text);
+        break;
+    case FindingKind::end_marker_inside:
+        show_code_format(format(END_MARKER_INSIDE), text);
         break;
     case FindingKind::quote:
         show_code_format(format(QUOTE), finding.column);
@@ -159,29 +197,39 @@ void show_finding(void* context, const Finding& finding)
     }
 }
 
+void check_piece_of(void* context, const PieceSeen& piece) { check_piece(*static_cast<DataCheck*>(context), piece); }
+
 // Says where and why a run would fail, if it would; returns whether it would.
 bool show_run_failure(const ReadOutcome& outcome, const ColumnTable& table)
 {
     if (outcome.stop == ReadStop::long_field)
         return true;  // the field's finding has said so
     if (outcome.stop == ReadStop::read_error || outcome.stop == ReadStop::table_full) {
-        show_code_format(format(AT_LINE), DATA_FILE_NAME, outcome.line);
+        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(outcome.line));
         show_code_text(outcome.stop == ReadStop::table_full ? TABLE_FULL : CANNOT_READ);
         return true;
     }
     const HeaderProblem problem = header_problem(table);
     if (problem == HeaderProblem::none)
         return false;
-    if (problem == HeaderProblem::bad_column_count)
-        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long>(table.count_line));
+    // A header cut short is named by the line where the data ends, or by no
+    // line where the file does.
+    const bool no_count = problem == HeaderProblem::bad_column_count && table.count_line == 0;
+    LineCount line = table.end_line;
+    if (problem == HeaderProblem::bad_column_count && !no_count)
+        line = table.count_line;
     else if (problem == HeaderProblem::bad_sort_column)
-        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long>(table.sort_column_line));
-    else if (problem == HeaderProblem::incomplete && table.end_line > 0)
-        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long>(table.end_line));
+        line = table.sort_column_line;
+    else if (problem == HeaderProblem::no_start_marker)
+        line = 0;
+    if (line > 0)
+        show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(line));
     else
         show_code_format(format(IN_FILE), DATA_FILE_NAME);
     if (problem == HeaderProblem::no_start_marker)
         show_code_text(NO_START);
+    else if (no_count)
+        show_code_text(NO_COUNT);
     else if (problem == HeaderProblem::bad_column_count)
         show_code_text(BAD_COUNT);
     else if (problem == HeaderProblem::incomplete)
@@ -204,16 +252,16 @@ int check_data_file(ColumnTable& table)
         tell_open_failure(error);
         return 1;
     }
-    const ReadOutcome outcome = read_table(file, table);
+    // One reading gives the run's table and the check's pieces: the file
+    // may be a pipe, which gives its bytes once.
+    Tally tally{0, 0, 0};
+    DataCheck check{};
+    start_check(check, table, show_finding, &tally);
+    const ReadOutcome outcome = read_table(file, table, check_piece_of, &check);
     const int read_error = errno;
     close_run_file(file);
+    finish_check(check);
 
-    Tally tally{0, 0, 0};
-    file = open_data_file(error);
-    if (file != nullptr) {
-        check_data(file, table, show_finding, &tally);
-        close_run_file(file);
-    }
     const bool fails = show_run_failure(outcome, table);
     if (outcome.stop == ReadStop::read_error) {
         std::fflush(stdout);
@@ -226,9 +274,9 @@ int check_data_file(ColumnTable& table)
     else if (tally.findings == 1)
         show_code_text(ONE_FINDING);
     else if (tally.lines == 1)
-        show_code_format(format(FINDINGS_ON_A_LINE), tally.findings);
+        show_code_format(format(FINDINGS_ON_A_LINE), static_cast<long long>(tally.findings));
     else
-        show_code_format(format(FINDINGS), tally.findings, tally.lines);
+        show_code_format(format(FINDINGS), static_cast<long long>(tally.findings), static_cast<long long>(tally.lines));
     if (fails)
         show_code_text(RUN_FAILS);
     else
@@ -246,8 +294,6 @@ Tally doubt_tally;
 
 void count_only(void* context, const Finding& finding) { count_finding(*static_cast<Tally*>(context), finding); }
 
-void check_run_piece(void* context, const PieceSeen& piece) { check_piece(*static_cast<DataCheck*>(context), piece); }
-
 }  // namespace
 
 #endif
@@ -258,7 +304,7 @@ ReadResult read_and_watch(ColumnTable& table)
     if (reasons_told()) {
         doubt_tally = Tally{0, 0, 0};
         start_check(doubts, table, count_only, &doubt_tally);
-        return read_data_file(table, check_run_piece, &doubts);
+        return read_data_file(table, check_piece_of, &doubts);
     }
 #endif
     return read_data_file(table);
@@ -273,6 +319,6 @@ void tell_doubtful_lines()
     if (doubt_tally.lines == 1)
         tell_reason(DOUBTFUL_LINE, DATA_FILE_NAME);
     else if (doubt_tally.lines > 1)
-        tell_reason(DOUBTFUL_LINES, doubt_tally.lines, DATA_FILE_NAME);
+        tell_reason(DOUBTFUL_LINES, static_cast<long long>(doubt_tally.lines), DATA_FILE_NAME);
 #endif
 }

@@ -182,7 +182,7 @@ bool is_end_word(const char* line)
     return is_one_of(letters, END_WORDS);
 }
 
-Finding finding_of(FindingKind kind, std::int32_t line, int column, std::string_view text)
+Finding finding_of(FindingKind kind, LineCount line, int column, std::string_view text)
 {
     return {kind, line, column, text.data(), static_cast<int>(text.size()), 0, 0, 0};
 }
@@ -201,7 +201,7 @@ bool comma_may_be_in_number(const DataCheck& check, const char* line)
 }
 
 // Returns false where a run stops at this line.
-bool check_data_line(DataCheck& check, const char* line, std::int32_t line_number, int names)
+bool check_data_line(DataCheck& check, const char* line, LineCount line_number, int names)
 {
     const int sort_column = check.header->sort_column - 1;
     // Its length is needed seldom.
@@ -209,8 +209,21 @@ bool check_data_line(DataCheck& check, const char* line, std::int32_t line_numbe
     if (names > 0) {
         tell(check, finding_of(FindingKind::column_names, line_number, names, whole()));
     } else if (is_end_word(line)) {
-        tell(check, finding_of(FindingKind::end_word, line_number, 0, whole()));
-        return true;
+        // A run reads it as a row, which may not fit the cells: the word's
+        // finding says so, for it is the cause.
+        Finding finding = finding_of(FindingKind::end_word, line_number, 0, whole());
+        FieldSplitter fields{line};
+        for (int column = 0; finding.count == 0 && is_stored_column(check, column); ++column) {
+            const std::string_view field = next_field(fields);
+            if (field.empty())
+                break;
+            if (field.size() > LONGEST_FIELD) {
+                finding.column = column + 1;
+                finding.count = static_cast<int>(field.size());
+            }
+        }
+        tell(check, finding);
+        return finding.count == 0;
     }
     FieldSplitter fields{line};
     bool quote_told = false;
@@ -263,40 +276,28 @@ bool check_data_line(DataCheck& check, const char* line, std::int32_t line_numbe
     return true;
 }
 
-DataForm form_of(int first, int second)
-{
-    if (first == EOF)
-        return DataForm::empty;
-    if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF))
-        return DataForm::utf16;
-    // Text in UTF-16 without a byte-order mark: every ASCII character is a
-    // zero byte beside its code.
-    if (second != EOF && (first == 0) != (second == 0))
-        return DataForm::utf16;
-    return DataForm::text;
-}
-
-}  // namespace
-
-DataForm data_form(std::FILE* stream)
-{
-    const int first = std::getc(stream);
-    return form_of(first, first == EOF ? EOF : std::getc(stream));
-}
-
-namespace {
-
-// Whether the file that begins with the bytes `first` and `second` is plain
-// text, which the rest of the check can read; else its only finding is told.
-bool is_text(DataCheck& check, int first, int second)
+// Whether the file is plain text, which the rest of the check can read;
+// else its only finding is told.
+bool is_text(DataCheck& check)
 {
     check.form_known = true;
-    const DataForm form = form_of(first, second);
+    const DataForm form = check.header->form;
     if (form == DataForm::text)
         return true;
-    Finding finding = finding_of(form == DataForm::empty ? FindingKind::empty_file : FindingKind::utf16, 1, 0, {});
-    finding.count = first == 0xFF || first == 0xFE ? 1 : 0;
-    tell(check, finding);
+    tell(check, finding_of(form == DataForm::empty ? FindingKind::empty_file : FindingKind::utf16, 1, 0, {}));
+    check.stopped = true;
+    return false;
+}
+
+// Checks the first data line, which waited for the next one, `second`
+// (nullptr where none came), to tell whether it names the columns. Returns
+// false where a run stops at it.
+bool check_first_line(DataCheck& check, const char* second)
+{
+    check.first_waiting = false;
+    const int names = second != nullptr ? named_column(check, check.first, second) : 0;
+    if (check_data_line(check, check.first, check.first_line, names))
+        return true;
     check.stopped = true;
     return false;
 }
@@ -309,7 +310,6 @@ void start_check(DataCheck& check, const ColumnTable& header, FindingSink sink, 
     check.header = &header;
     check.sink = sink;
     check.context = context;
-    check.line = 1;
     check.state = HeaderState::reading_count;
 }
 
@@ -317,39 +317,65 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
 {
     if (check.stopped)
         return;
-    if (!check.form_known && !is_text(check, seen.first_bytes[0], seen.first_bytes[1]))
+    if (!check.form_known && !is_text(check))
         return;
     const char* const piece = seen.text;
-    const std::int32_t piece_line = check.line;
-    if (seen.end == PieceEnd::line_end)
-        ++check.line;
+    const LineCount piece_line = seen.line;
     const bool continuation = check.continued;
-    check.continued = seen.end == PieceEnd::in_line && seen.length == LINE_PIECE;
+    const bool goes_on = seen.end == PieceEnd::in_line && seen.length == LINE_PIECE;
+    check.continued = goes_on;
+    const PieceRole role = role_of(piece, check.started);
+    if (role == PieceRole::item && check.state == HeaderState::reading_data && check.rows == MAX_ROWS) {
+        check.stopped = true;
+        return;
+    }
 
-    if (seen.nul && check.noted_line != piece_line) {
-        tell(check, finding_of(FindingKind::nul_byte, piece_line, 0, {}));
-        check.noted_line = piece_line;
+    if (!continuation) {
+        check.nul_told = false;
+        check.long_line_told = false;
     }
-    if (continuation && check.started && piece[0] != '\0' && check.noted_line != piece_line) {
+    const bool nul = seen.nul && check.started && !check.nul_told;
+    const bool long_line = continuation && check.started && piece[0] != '\0' && !check.long_line_told;
+    // The first data line waits for the next one, but nothing is said of
+    // a later line before it.
+    if (check.first_waiting && (role != PieceRole::comment || nul || long_line)
+        && !check_first_line(check, role == PieceRole::item ? piece : nullptr))
+        return;
+    // A NUL ends what a run takes of its piece, not of its line: the rest
+    // of a longer line is a line of its own, which the long-line finding
+    // tells.
+    if (nul) {
+        Finding finding = finding_of(FindingKind::nul_byte, piece_line, 0, {});
+        finding.count = goes_on ? 1 : 0;
+        tell(check, finding);
+        check.nul_told = true;
+    }
+    if (long_line) {
         tell(check, finding_of(FindingKind::long_line, piece_line, 0, {}));
-        check.noted_line = piece_line;
+        check.long_line_told = true;
     }
-    switch (role_of(piece, check.started)) {
+    // A line's findings need its length seldom.
+    const auto text = [piece] { return std::string_view{piece, std::strlen(piece)}; };
+    // The markers count anywhere in a line, which loses a data line that
+    // holds more than the marker.
+    const bool in_data = check.state == HeaderState::reading_data;
+    switch (role) {
     case PieceRole::start_marker:
+        if (check.started && in_data && std::strcmp(piece, START_MARKER) != 0)
+            tell(check, finding_of(FindingKind::start_marker_inside, piece_line, 0, text()));
         check.started = true;
         return;
     case PieceRole::before_start:
     case PieceRole::comment:
         return;
     case PieceRole::end_marker:
+        if (in_data && std::strcmp(piece, END_MARKER) != 0)
+            tell(check, finding_of(FindingKind::end_marker_inside, piece_line, 0, text()));
         check.stopped = true;
         return;
     case PieceRole::item:
         break;
     }
-
-    // A data line's findings need its length seldom.
-    const auto text = [piece] { return std::string_view{piece, std::strlen(piece)}; };
     switch (check.state) {
     case HeaderState::reading_count:
         check.kind_index = 0;
@@ -372,23 +398,12 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         check.state = HeaderState::reading_data;
         break;
     case HeaderState::reading_data:
-        if (check.rows == MAX_ROWS) {
-            check.stopped = true;
-            return;
-        }
         ++check.rows;
         if (check.rows == 1) {
             std::memcpy(check.first, piece, text().size() + 1);
             check.first_line = piece_line;
             check.first_waiting = true;
             return;
-        }
-        if (check.first_waiting) {
-            check.first_waiting = false;
-            if (!check_data_line(check, check.first, check.first_line, named_column(check, check.first, piece))) {
-                check.stopped = true;
-                return;
-            }
         }
         if (!check_data_line(check, piece, piece_line, 0))
             check.stopped = true;
@@ -398,30 +413,8 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
 
 void finish_check(DataCheck& check)
 {
-    if (!check.stopped && check.first_waiting)
-        check_data_line(check, check.first, check.first_line, 0);
+    // A file of which no piece was read is known by its form alone.
+    if (!check.stopped && (check.form_known || is_text(check)) && check.first_waiting)
+        check_first_line(check, nullptr);
     check.stopped = true;
-}
-
-void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, void* context)
-{
-    DataCheck check{};
-    start_check(check, header, sink, context);
-    TextReader text;
-    start_reading(text, stream);
-    if (!is_text(check, text.first[0], text.first[1]))
-        return;
-    char piece[LINE_PIECE + 1];
-    for (;;) {
-        int length = 0;
-        bool nul = false;
-        const PieceEnd end = read_piece(text, piece, length, nul);
-        if (end == PieceEnd::end_of_text || end == PieceEnd::read_error)
-            break;
-        trim_line(piece);
-        check_piece(check, {{text.first[0], text.first[1]}, piece, length, nul, end});
-        if (check.stopped)
-            return;
-    }
-    finish_check(check);
 }

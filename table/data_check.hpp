@@ -2,20 +2,23 @@
 // What in a data file may not read as its writer meant: the format's rules
 // at work where they surprise, found without storing the file.
 #include <cstdint>
-#include <cstdio>
 
 #include "table/column_table.hpp"
 #include "table/data_file.hpp"
 
 enum class FindingKind : std::uint8_t {
     empty_file,
-    utf16,  // `count`: 1 with a byte-order mark
-    nul_byte,
+    utf16,
+    nul_byte,  // `count`: 1 where the line goes on past the piece that holds it
     long_line,  // `count`: the line's length
     kind_word,  // `text`: the kind line
     direction_word,  // `text`: the direction line
     column_names,  // `column`: a numeric column whose name stands there
-    end_word,  // `text`: the line that looks like an end marker
+    // `text`: the line that looks like an end marker; `column` and `count`
+    // bytes where a field of it is too long for its cell, else 0.
+    end_word,
+    start_marker_inside,  // `text`: a data line that holds the start marker
+    end_marker_inside,  // `text`: a data line that holds the end marker
     quote,  // `text`: the field, `column`: its place
     extra_fields,  // `count`: how many
     not_a_number,  // `text`: the cell, `column`
@@ -27,7 +30,7 @@ enum class FindingKind : std::uint8_t {
 
 struct Finding {
     FindingKind kind;
-    std::int32_t line;  // counted from 1, as an editor counts
+    LineCount line;  // counted from 1, as an editor counts
     int column;  // from 1
     const char* text;  // not terminated: `length` bytes, valid in the call
     int length;
@@ -38,44 +41,35 @@ struct Finding {
 
 using FindingSink = void (*)(void* context, const Finding& finding);
 
-// Reads `stream` as the reader reads a data file, the header's values taken
-// from `header` (the same file as read_table left it), and hands each
-// finding to `sink`, in the order of the lines. It stops where a run would:
-// at the end marker, the end of the text, a 201st data line, or a field too
-// long for its cell, which is its last finding. Storage is fixed whatever
-// the stream holds.
-void check_data(std::FILE* stream, const ColumnTable& header, FindingSink sink, void* context);
-
-// The same check taking the pieces of a file as a reader hands them on
-// (read_table's watcher), so that a run reads its file once: start_check,
-// check_piece for every piece in order, then finish_check.
+// Checks the pieces of a data file as the reader hands them on (read_table's
+// watcher), the header's values and the file's form taken from `header`, the
+// table that reader fills: start_check, check_piece for every piece in
+// order, then finish_check. Each finding goes to `sink`, in the order of the
+// lines. The check stops where a run would: at the end marker, the end of
+// the text, a 201st data line, or a field too long for its cell, which is
+// its last finding. Storage is fixed whatever the file holds.
 struct DataCheck {
     const ColumnTable* header;
     FindingSink sink;
     void* context;
     bool form_known;  // the form of the file was looked at
     bool stopped;  // where a run stops, or at a form that is no plain text
-    std::int32_t line;
-    std::int32_t noted_line;  // the last line with a NUL or long-line finding
+    // The current line has had its NUL finding, its long-line finding.
+    bool nul_told;
+    bool long_line_told;
     bool started;  // the start marker was met
     bool continued;  // the last piece went on in the next
     HeaderState state;
     int kind_index;
     int rows;
     // The first data line waits for the second, which tells whether it
-    // names the columns.
+    // names the columns, or for the end of the data or a finding on a later
+    // line, which it must precede.
     char first[LINE_PIECE + 1];
-    std::int32_t first_line;
+    LineCount first_line;
     bool first_waiting;
 };
 
 void start_check(DataCheck& check, const ColumnTable& header, FindingSink sink, void* context);
 void check_piece(DataCheck& check, const PieceSeen& seen);
 void finish_check(DataCheck& check);
-
-// What the start of a data file shows of its form.
-enum class DataForm { text, empty, utf16 };
-
-// Reads the first bytes of `stream` to tell an empty file and UTF-16 text
-// from plain text.
-DataForm data_form(std::FILE* stream);

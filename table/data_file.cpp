@@ -22,7 +22,7 @@ namespace {
 CODE_TEXT constexpr char NOT_OPENED[] = "FAILED TO OPEN DATA FILE: %s\n";
 CODE_TEXT constexpr char TOO_MANY_ROWS[] = "More than maximum (%d) data items in data file\n";
 CODE_TEXT constexpr char NOT_READ[] = "FAILED TO READ DATA FILE: %s\n";
-CODE_TEXT constexpr char LONG_FIELD[] = "Line %ld of data file has a field longer than %d characters\n";
+CODE_TEXT constexpr char LONG_FIELD[] = "Line %lld of data file has a field longer than %d characters\n";
 
 // A header value: the first field, truncated toward zero. A value beyond
 // 16 bits is kept as the nearest 16-bit one and flagged, since converting
@@ -67,6 +67,30 @@ bool store_row(ColumnTable& table, const char* line)
 }
 
 bool is_separator(char c) { return c == ',' || c == '\t' || c == ';'; }
+
+// What the file's first bytes, all still ahead of the reading, show of its
+// form.
+DataForm form_of(const TextReader& text)
+{
+    const unsigned char* const first = text.ahead;
+    if (text.ahead_count == 0)
+        return DataForm::empty;
+    if (text.ahead_count >= 2 && ((first[0] == 0xFF && first[1] == 0xFE) || (first[0] == 0xFE && first[1] == 0xFF)))
+        return DataForm::utf16;
+    // Without a byte-order mark, ASCII text in UTF-16 has a zero byte beside
+    // each character's code, on the same side in every pair. A NUL in plain
+    // text is no sign of it: only pairs of that shape over several
+    // characters are.
+    const int pairs = text.ahead_count / 2;
+    for (int zero = 0; zero < 2 && pairs >= 2; ++zero) {
+        int pair = 0;
+        while (pair < pairs && first[2 * pair + zero] == 0 && first[2 * pair + 1 - zero] != 0)
+            ++pair;
+        if (pair == pairs)
+            return DataForm::utf16;
+    }
+    return DataForm::text;
+}
 
 #if __STDC_HOSTED__
 constexpr int BLOCK = sizeof TextReader::block - 16;
@@ -169,13 +193,25 @@ int take_plain_bytes(TextReader& text, char (&piece)[LINE_PIECE + 1], int& count
 
 int next_byte(TextReader& text)
 {
-    if (text.ahead_count > 0) {
-        const int c = text.ahead[0];
-        text.ahead[0] = text.ahead[1];
-        --text.ahead_count;
+    if (text.ahead_next < text.ahead_count) {
+        const int c = text.ahead[text.ahead_next++];
+        if (text.ahead_next == text.ahead_count)
+            text.ahead_next = text.ahead_count = 0;
         return c;
     }
     return take_byte(text);
+}
+
+// Gives back `c`, the byte next_byte gave last: where it came from the bytes
+// ahead, they still hold it.
+void give_back(TextReader& text, int c)
+{
+    if (text.ahead_next > 0) {
+        --text.ahead_next;
+        return;
+    }
+    text.ahead[0] = static_cast<unsigned char>(c);
+    text.ahead_count = 1;
 }
 
 // What a byte `c` that may end a line or the text gives the piece.
@@ -189,7 +225,7 @@ int after_byte(TextReader& text, int c)
         // read next. A read that failed here must still end the text:
         // the C library may well succeed at the next one.
         if (after != EOF)
-            text.ahead[text.ahead_count++] = after;
+            give_back(text, after);
         else if (std::ferror(text.file))
             return EOF;
     }
@@ -205,6 +241,7 @@ int after_byte(TextReader& text, int c)
 void start_reading(TextReader& text, std::FILE* file)
 {
     text.file = file;
+    text.ahead_next = 0;
     text.ahead_count = 0;
     text.ended = false;
 #if __STDC_HOSTED__
@@ -213,13 +250,11 @@ void start_reading(TextReader& text, std::FILE* file)
     // What a look past the bytes read finds is never used, but it is set.
     std::memset(text.block, 0, sizeof text.block);
 #endif
-    text.first[0] = EOF;
-    text.first[1] = EOF;
-    for (int& c : text.first) {
-        c = take_byte(text);
+    while (text.ahead_count < FIRST_BYTES) {
+        const int c = take_byte(text);
         if (c == EOF)
             break;
-        text.ahead[text.ahead_count++] = c;
+        text.ahead[text.ahead_count++] = static_cast<unsigned char>(c);
     }
 }
 
@@ -308,10 +343,13 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
 {
     TextReader text;
     start_reading(text, stream);
+    // A file whose first read failed is not known to be empty.
+    table.form = std::ferror(stream) ? DataForm::text : form_of(text);
     HeaderState state = HeaderState::reading_count;
     // Counts kind lines; it need not go past the largest 16-bit count.
     int kind_index = 0;
-    long line = 1;
+    // Not a long, which has 32 bits on Windows.
+    LineCount line = 1;
     char piece[LINE_PIECE + 1];
     table.row_count = 0;
 
@@ -323,13 +361,13 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
             return {ReadStop::read_error, line};
         if (end == PieceEnd::end_of_text)
             return {ReadStop::end_of_data, line};
-        const long piece_line = line;
+        const LineCount piece_line = line;
         if (end == PieceEnd::line_end)
             ++line;
 
         trim_line(piece);
         if (watcher != nullptr)
-            watcher(context, {{text.first[0], text.first[1]}, piece, length, nul, end});
+            watcher(context, {piece, length, nul, end, piece_line});
         switch (role_of(piece, table.saw_start_marker)) {
         case PieceRole::start_marker:
             table.saw_start_marker = true;
@@ -338,7 +376,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
         case PieceRole::comment:
             continue;
         case PieceRole::end_marker:
-            table.end_line = static_cast<std::int32_t>(piece_line);
+            table.end_line = piece_line;
             return {ReadStop::end_of_data, piece_line};
         case PieceRole::item:
             break;
@@ -347,7 +385,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
         switch (state) {
         case HeaderState::reading_count:
             table.column_count = header_value(piece, table.column_count_overflow);
-            table.count_line = static_cast<std::int32_t>(piece_line);
+            table.count_line = piece_line;
             kind_index = 0;
             state = HeaderState::reading_kinds;
             break;
@@ -361,7 +399,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
             break;
         case HeaderState::reading_sort_column:
             table.sort_column = header_value(piece, table.sort_column_overflow);
-            table.sort_column_line = static_cast<std::int32_t>(piece_line);
+            table.sort_column_line = piece_line;
             state = HeaderState::reading_direction;
             break;
         case HeaderState::reading_direction:
@@ -416,7 +454,7 @@ ReadResult read_data_file(ColumnTable& table, PieceWatcher watcher, void* contex
         end_run(1);
     }
     case ReadStop::long_field:
-        show_failure(LONG_FIELD, outcome.line, LONGEST_FIELD);
+        show_failure(LONG_FIELD, static_cast<long long>(outcome.line), LONGEST_FIELD);
         end_run(1);
     }
     close_run_file(file);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -33,19 +34,21 @@ enum class ReadStop {
 
 struct ReadOutcome {
     ReadStop stop;
-    long line;  // counted from 1; meaningful for long_field
+    LineCount line;  // counted from 1; meaningful for long_field
 };
+
+// Enough of a file's start to tell UTF-16 text by its shape.
+inline constexpr int FIRST_BYTES = 8;
 
 // The data file as DOS text mode delivers it: a CR LF pair is one line end,
 // and a Ctrl-Z ends the text as the end of the file does.
 struct TextReader {
     std::FILE* file;
-    // The file's first two bytes, which tell its form; EOF where it has
-    // fewer.
-    int first[2];
-    // Bytes read but not yet taken: the first two, and the one after a
-    // lone CR.
-    int ahead[2];
+    // Bytes read but not yet taken, from ahead_next to ahead_count: the
+    // file's first FIRST_BYTES (or all it has), which tell its form, and
+    // later the one after a lone CR.
+    unsigned char ahead[FIRST_BYTES];
+    int ahead_next;
     int ahead_count;
     bool ended;
 #if __STDC_HOSTED__
@@ -72,19 +75,20 @@ enum class PieceEnd { in_line, line_end, end_of_text, read_error };
 // read error the piece is empty.
 PieceEnd read_piece(TextReader& text, char (&piece)[LINE_PIECE + 1], int& length, bool& nul);
 
-// One piece as a reader met it: the file's first two bytes, the piece once
-// trimmed, and its length before, whether it held a NUL byte and where it
-// ended (in_line or line_end).
+// One piece as a reader met it: the piece once trimmed, and its length
+// before, whether it held a NUL byte, where it ended (in_line or line_end)
+// and the line it belongs to, counted from 1.
 struct PieceSeen {
-    int first_bytes[2];
     const char* text;
     int length;
     bool nul;
     PieceEnd end;
+    LineCount line;
 };
 
 // Called with every piece read_table reads, before the table is filled from
-// it, so that another look at the file can take the same pieces.
+// it, so that another look at the file takes the same pieces: a file may be
+// a pipe, which gives its bytes once.
 using PieceWatcher = void (*)(void* context, const PieceSeen& piece);
 
 // Opens the data file in the current directory for reading, through
@@ -101,7 +105,8 @@ std::FILE* open_data_file(int& error);
 ReadResult read_data_file(ColumnTable& table, PieceWatcher watcher = nullptr, void* context = nullptr);
 
 // Reads `stream` into `table` as read_data_file does, but shows nothing and
-// ends nothing: it reports why it stopped. Whatever the stream holds,
+// ends nothing: it reports why it stopped. The table's form is known before
+// the first piece goes to `watcher`. Whatever the stream holds,
 // nothing is stored outside `table`, and memory use does not grow with it.
 ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watcher = nullptr, void* context = nullptr);
 

@@ -8,8 +8,11 @@
 #include "files/folder.hpp"
 #include "table/data_file.hpp"
 
+#if __STDC_HOSTED__
+
 namespace {
 
+// DOS tells no reasons (console/reason.hpp), and has no room for their texts.
 CODE_TEXT constexpr char CANNOT_OPEN[] = "cannot open %s";
 CODE_TEXT constexpr char CANNOT_OPEN_IN[] = "cannot open %s in %s";
 CODE_TEXT constexpr char CANNOT_READ[] = "cannot read %s";
@@ -158,3 +161,11 @@ void tell_open_failure(int error)
 }
 
 void tell_read_failure(int error) { tell_system_reason(error, CANNOT_READ, DATA_FILE_NAME); }
+
+#else
+
+void tell_open_failure(int) { }
+
+void tell_read_failure(int) { }
+
+#endif

@@ -2,12 +2,20 @@
 // options, the reasons on standard error and the hint after a doubtful run.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "tests/program_run.hpp"
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -72,10 +80,10 @@ TEST(Options, CheckSaysWhereARunFails)
 {
     const struct {
         const char* catches;
-        const char* data;
+        std::optional<std::string> data;
         std::string output;
     } cases[] = {
-        {"a missing file taken as clean", nullptr, "ZEPHRIN.DAT: a run fails: the file cannot be opened\n"},
+        {"a missing file taken as clean", std::nullopt, "ZEPHRIN.DAT: a run fails: the file cannot be opened\n"},
         {"a header failure without its line", "STARTOFDATA\n3\na\na\nn\n7\ni\n",
             "ZEPHRIN.DAT:6: a run fails: the sort column must be 1 to the column count, 3\n"
             "ZEPHRIN.DAT: no findings; a run fails\n"},
@@ -88,11 +96,49 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:7: \"$1\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
             "ZEPHRIN.DAT:7: \"n/a\" in numeric column 2 does not begin with a number: a run takes it as 0\n"
             "ZEPHRIN.DAT: 2 findings on 1 line; a run sorts the table (rows: 1, columns: 2)\n"},
+        {"line 0 for a header that ends before its count", "STARTOFDATA\nENDOFDATA\n",
+            "ZEPHRIN.DAT:2: a run fails: the data ends before the header's column count\n"
+            "ZEPHRIN.DAT: no findings; a run fails\n"},
+        {"line 0 for a file of lone CR line ends", "STARTOFDATA\r1\ra\r1\ri\rx\r",
+            "ZEPHRIN.DAT: a run fails: the data ends before the header's column count\n"
+            "ZEPHRIN.DAT: no findings; a run fails\n"},
+        {"a one-row table left unchecked", "STARTOFDATA\n1\na\n1\ni\n" + std::string(35, 'a') + "\nENDOFDATA\n",
+            "ZEPHRIN.DAT:6: field 1 is 35 bytes long, and a cell holds 29: a run stops here with its message\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"findings out of line order, and their lines miscounted", "STARTOFDATA\n1\nn\n1\ni\n$1\nx\0y\n"s,
+            "ZEPHRIN.DAT:6: \"$1\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
+            "ZEPHRIN.DAT:7: the line holds a NUL byte: a run ignores what follows it on its line\n"
+            "ZEPHRIN.DAT:7: \"x\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
+            "ZEPHRIN.DAT: 3 findings on 2 lines; a run sorts the table (rows: 2, columns: 1)\n"},
+        {"data lines lost to the markers they hold, unsaid",
+            "STARTOFDATA\n2\na\nn\n1\ni\nbolt,3\nnut STARTOFDATA,4\nwasher ENDOFDATA,1\nscrew,2\n",
+            "ZEPHRIN.DAT:8: \"nut STARTOFDATA,4\" holds STARTOFDATA: a run skips every line that holds it, and makes "
+            "no row of this one\n"
+            "ZEPHRIN.DAT:9: \"washer ENDOFDATA,1\" holds ENDOFDATA: a run ends the data here, and reads neither this "
+            "line nor those after it\n"
+            "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 1, columns: 2)\n"},
+        {"an end word said to be sorted in where a run stops at it",
+            "STARTOFDATA\n1\na\n1\ni\nbolt\n-------------------- END --------------------\nnut\n",
+            "ZEPHRIN.DAT:7: \"-------------------- END --------------------\" is not the end marker ENDOFDATA: a run "
+            "reads it as a row and stops here with its message, field 1 being 45 bytes long\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"control bytes of the file sent to the terminal", "STARTOFDATA\n1\nText\x1b]0;pwned\x07\x1b[2J\x7f\n1\ni\n",
+            "ZEPHRIN.DAT:3: \"Text\\x1b]0;pwned\\x07\\x1b[2J\\x7f\" makes column 1 numeric: only a kind line that "
+            "begins "
+            "with a lower-case a makes its column alphabetic\n"
+            "ZEPHRIN.DAT: 1 finding; a run sorts the table (rows: 0, columns: 1)\n"},
+        {"a NUL byte said to end a long line", "STARTOFDATA\n1\na\n1\ni\nab\0"s + std::string(98, 'c') + "\n",
+            "ZEPHRIN.DAT:6: the line holds a NUL byte: a run ignores what follows it within the 80 characters that "
+            "hold "
+            "it\n"
+            "ZEPHRIN.DAT:6: the line is longer than 80 characters: a run reads what follows the 80th as a line of its "
+            "own\n"
+            "ZEPHRIN.DAT: 2 findings on 1 line; a run sorts the table (rows: 2, columns: 1)\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
-        if (c.data != nullptr)
-            dir.write("ZEPHRIN.DAT", c.data);
+        if (c.data)
+            dir.write("ZEPHRIN.DAT", *c.data);
         const ProgramRun run = run_program(dir, false, {"--check"});
         EXPECT_EQ(run.output, c.output) << c.catches;
         EXPECT_EQ(run.status, 1) << c.catches;
@@ -101,6 +147,8 @@ TEST(Options, CheckSaysWhereARunFails)
 }
 
 const std::string NO_HEADER = BANNER + "Number of columns in a data line = 0\nNumber of data lines read = 0\n";
+const std::string HEADER_ITEMS = "zephrin: the header is the column count, a kind line for each column, the sort "
+                                 "column and the direction, one a line\n";
 
 TEST(Reasons, FollowEachDataFileFailure)
 {
@@ -158,14 +206,20 @@ TEST(Reasons, FollowEachDataFileFailure)
                 + "Number of columns in a data line = 9\nNumber of data lines read = 0\n"
                   "Column count in data file must be 1 to 8\n",
             "zephrin: ZEPHRIN.DAT:3: the column count is read here\n"},
+        {"line 0 for a header that ends before its count",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\nENDOFDATA\n"); },
+            NO_HEADER + "Column count in data file must be 1 to 8\n",
+            "zephrin: ZEPHRIN.DAT:2: the data ends here, before the header's column count\n" + HEADER_ITEMS},
+        {"line 0 for a file of lone CR line ends",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\r1\ra\r1\ri\rx\r"); },
+            NO_HEADER + "Column count in data file must be 1 to 8\n",
+            "zephrin: ZEPHRIN.DAT ends before the header's column count\n" + HEADER_ITEMS},
         {"a header cut short by the end marker without its line",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\nENDOFDATA\n"); },
             BANNER
                 + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
                   "Data file header is incomplete\n",
-            "zephrin: ZEPHRIN.DAT:4: the data ends here, before the header's direction line\n"
-            "zephrin: the header is the column count, a kind line for each column, the sort column and the "
-            "direction, one a line\n"},
+            "zephrin: ZEPHRIN.DAT:4: the data ends here, before the header's direction line\n" + HEADER_ITEMS},
         {"a sort column without its line",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n2\ni\n"); },
             BANNER
@@ -184,6 +238,61 @@ TEST(Reasons, FollowEachDataFileFailure)
         EXPECT_EQ(run.output, c.output) << c.catches;
         EXPECT_EQ(run.errors, errors) << c.catches;
         EXPECT_EQ(run.status, 1) << c.catches;
+    }
+}
+
+// Writes `text` to the FIFO `path` for the program, then, until `done`,
+// lets any opening of it after the first see the end of the file at once
+// rather than wait for a writer that never comes.
+void feed_fifo(const std::filesystem::path& path, const std::string& text, const std::atomic<bool>& done)
+{
+    int fifo = -1;
+    // Opened without waiting, once the program holds it open for reading.
+    while (!done && (fifo = open(path.c_str(), O_WRONLY | O_NONBLOCK)) < 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (fifo >= 0) {
+        EXPECT_EQ(write(fifo, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fifo);
+    }
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done) {
+        if (std::chrono::steady_clock::now() > patience) {
+            fifo = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fifo >= 0)
+                close(fifo);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TEST(Reasons, ComeFromTheOneReadingOfAPipe)
+{
+    const struct {
+        const char* catches;
+        std::vector<std::string> arguments;
+        const char* data;
+        std::string output;
+        std::string errors;
+        int status;
+    } cases[] = {
+        {"a check that reads the file twice", {"--check"}, "STARTOFDATA\n1\na\n1\ni\nb\na\n",
+            "ZEPHRIN.DAT: no findings; a run sorts the table (rows: 2, columns: 1)\n", "", 0},
+        {"a missing start marker looked for again", {}, "no marker here\n",
+            NO_HEADER + "Data file has no STARTOFDATA line\n",
+            "zephrin: no line of ZEPHRIN.DAT holds STARTOFDATA, which must stand before the header\n", 1},
+    };
+    for (const auto& c : cases) {
+        const ScratchDir dir;
+        const std::filesystem::path fifo = dir.path / "ZEPHRIN.DAT";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        std::atomic<bool> done{false};
+        std::thread writer(feed_fifo, fifo, c.data, std::cref(done));
+        const ProgramRun run = run_program(dir, false, c.arguments);
+        done = true;
+        writer.join();
+        EXPECT_EQ(run.output, c.output) << c.catches;
+        EXPECT_EQ(run.errors, c.errors) << c.catches;
+        EXPECT_EQ(run.status, c.status) << c.catches;
     }
 }
 
@@ -210,6 +319,10 @@ TEST(Hint, FollowsOnlyADoubtfulRun)
         {"no hint after a doubtful run", "STARTOFDATA\n1\nn\n1\ni\n$12.99\n3\n",
             "zephrin: 1 line of ZEPHRIN.DAT may not read as meant: zephrin --check shows it\n"},
         {"lines miscounted", "STARTOFDATA\n1\nn\n1\nup\n$12.99\n3\n",
+            "zephrin: 2 lines of ZEPHRIN.DAT may not read as meant: zephrin --check shows them\n"},
+        {"no hint for the only row", "STARTOFDATA\n2\nn\nn\n1\ni\nfoo,x12\nENDOFDATA\n",
+            "zephrin: 1 line of ZEPHRIN.DAT may not read as meant: zephrin --check shows it\n"},
+        {"lines miscounted where findings came out of order", "STARTOFDATA\n1\nn\n1\ni\n$1\nx\0y\n"s,
             "zephrin: 2 lines of ZEPHRIN.DAT may not read as meant: zephrin --check shows them\n"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@ namespace {
 
 struct Seen {
     FindingKind kind;
-    int line;
+    std::int64_t line;
     int column;
     int count;
     int letters;
@@ -28,27 +30,15 @@ void PrintTo(const Seen& seen, std::ostream* out)
 void record(void* context, const Finding& finding)
 {
     static_cast<std::vector<Seen>*>(context)->push_back(
-        {finding.kind, static_cast<int>(finding.line), finding.column, finding.count, finding.letters,
+        {finding.kind, finding.line, finding.column, finding.count, finding.letters,
             std::string(finding.text == nullptr ? "" : finding.text, static_cast<std::size_t>(finding.length))});
-}
-
-// The findings for `text`, the header taken from the reader as a check does.
-std::vector<Seen> findings(const std::string& text)
-{
-    const ReadText read(text);
-    const ScratchFile file;
-    std::fwrite(text.data(), 1, text.size(), file.stream);
-    std::rewind(file.stream);
-    std::vector<Seen> seen;
-    check_data(file.stream, *read.table, record, &seen);
-    return seen;
 }
 
 void check_run_piece(void* context, const PieceSeen& piece) { check_piece(*static_cast<DataCheck*>(context), piece); }
 
-// The findings for `text` where the check takes the pieces of a run's own
-// reading, as a run does for its hint.
-std::vector<Seen> findings_of_run(const std::string& text)
+// The findings for `text`, the check taking the pieces of the reader's one
+// reading.
+std::vector<Seen> findings(const std::string& text)
 {
     const ScratchFile file;
     std::fwrite(text.data(), 1, text.size(), file.stream);
@@ -120,23 +110,36 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
             {{K::column_names, 7, 2, 0, 0, "item,count"}}},
         {"a misspelt end marker", head("a", 1) + "a\nEND OF DATA\nEndOfData\nendive\n",
             {{K::end_word, 7, 0, 0, 0, "END OF DATA"}, {K::end_word, 8, 0, 0, 0, "EndOfData"}}},
+        {"data lines lost to the markers they hold",
+            head("an", 2) + "bolt,3\nnut STARTOFDATA,4\nwasher ENDOFDATA,1\nscrew,2\n",
+            {{K::start_marker_inside, 8, 0, 0, 0, "nut STARTOFDATA,4"},
+                {K::end_marker_inside, 9, 0, 0, 0, "washer ENDOFDATA,1"}}},
+        {"an end word too long for its cell taken as a row that fits",
+            head("a", 1) + "bolt\n-------------------- END --------------------\nnut\n",
+            {{K::end_word, 7, 1, 45, 0, "-------------------- END --------------------"}}},
         {"a field too long, counted in letters", head("a", 1) + std::string(30, 'x') + "\nnot read\n",
             {{K::long_field, 6, 1, 30, 0, std::string(30, 'x')}}},
         {"UTF-8 letters counted as bytes", head("a", 1) + "\xc3\xa9" + std::string(28, 'e') + "\n",
             {{K::long_field, 6, 1, 30, 29, "\xc3\xa9" + std::string(28, 'e')}}},
+        {"the only data line left unchecked at the end marker", head("a", 1) + std::string(35, 'a') + "\nENDOFDATA\n",
+            {{K::long_field, 6, 1, 35, 0, std::string(35, 'a')}}},
+        {"the only data line of a numeric table left unchecked", head("nn", 1) + "foo,x12\nENDOFDATA\n",
+            {{K::not_a_number, 7, 1, 0, 0, "foo"}, {K::not_a_number, 7, 2, 0, 0, "x12"}}},
+        {"the first data line's findings told after the next line's NUL", head("n", 1) + std::string("$1\nx\0y\n", 7),
+            {{K::not_a_number, 6, 1, 0, 0, "$1"}, {K::nul_byte, 7, 0, 0, 0, ""}, {K::not_a_number, 7, 1, 0, 0, "x"}}},
+        {"a NUL byte taken to end a line longer than 80 characters",
+            head("a", 1) + std::string("ab\0", 3) + std::string(98, 'c') + "\n",
+            {{K::nul_byte, 6, 0, 1, 0, ""}, {K::long_line, 6, 0, 0, 0, ""}}},
         {"a field of 29 bytes taken as too long", head("a", 1) + std::string(29, 'x') + "\n", {}},
         {"an empty file", "", {{K::empty_file, 1, 0, 0, 0, ""}}},
-        {"UTF-16 with a byte-order mark", std::string("\xff\xfeS\0T\0", 6), {{K::utf16, 1, 0, 1, 0, ""}}},
+        {"UTF-16 with a byte-order mark", std::string("\xff\xfeS\0T\0", 6), {{K::utf16, 1, 0, 0, 0, ""}}},
         {"UTF-16 without one", std::string("\0S\0T", 4), {{K::utf16, 1, 0, 0, 0, ""}}},
+        {"a NUL byte in the first line taken for UTF-16, or a line before the data for a doubtful one",
+            std::string("x\0\n", 3) + head("a", 1) + "b\na\n", {}},
         {"a NUL byte", "STARTOFDATA\n1\na\n1\ni\nab" + std::string(1, '\0') + "c\n", {{K::nul_byte, 6, 0, 0, 0, ""}}},
     };
-    for (const CheckCase& c : cases) {
+    for (const CheckCase& c : cases)
         EXPECT_EQ(findings(c.text), c.found) << c.catches;
-        // A run reads no piece of an empty file, and fails there.
-        if (!c.text.empty()) {
-            EXPECT_EQ(findings_of_run(c.text), c.found) << c.catches << ", as a run reads the file";
-        }
-    }
 }
 
 TEST(DataCheck, StopsWhereARunStops)
@@ -145,27 +148,21 @@ TEST(DataCheck, StopsWhereARunStops)
     for (int i = 0; i < MAX_ROWS + 1; ++i)
         text += "x\n";
     EXPECT_EQ(findings(text).size(), static_cast<std::size_t>(MAX_ROWS)) << "a line past the table's end checked";
-    EXPECT_EQ(findings_of_run(text).size(), static_cast<std::size_t>(MAX_ROWS)) << "the same, as a run reads it";
 }
 
-TEST(DataCheck, TellsTheFormOfAFile)
+TEST(DataCheck, CountsLinesPastThirtyTwoBits)
 {
-    const struct {
-        std::string text;
-        DataForm form;
-    } cases[] = {
-        {"", DataForm::empty},
-        {"S", DataForm::text},
-        {std::string("\xfe\xff\0S", 4), DataForm::utf16},
-        {std::string("S\0", 2), DataForm::utf16},
-        {"STARTOFDATA", DataForm::text},
-    };
-    for (const auto& c : cases) {
-        const ScratchFile file;
-        std::fwrite(c.text.data(), 1, c.text.size(), file.stream);
-        std::rewind(file.stream);
-        EXPECT_EQ(data_form(file.stream), c.form) << c.text;
-    }
+    // A file of 2^31 lines takes minutes to read: the lines start near the
+    // top of 32 bits instead.
+    const ReadText read(head("n", 1));
+    std::vector<Seen> seen;
+    DataCheck check{};
+    start_check(check, *read.table, record, &seen);
+    std::int64_t line = INT32_MAX - 4;
+    for (const char* piece : {"STARTOFDATA", "1", "n", "1", "i", "$1"})
+        check_piece(check, {piece, static_cast<int>(std::strlen(piece)) + 1, false, PieceEnd::line_end, line++});
+    finish_check(check);
+    EXPECT_EQ(seen, (std::vector<Seen>{{K::not_a_number, std::int64_t{INT32_MAX} + 1, 1, 0, 0, "$1"}}));
 }
 
 }  // namespace

@@ -294,6 +294,27 @@ TEST(DataFile, StoresNothingOutsideTheTableWhateverTheHeader)
     EXPECT_EQ(zero.rows(), 0);
 }
 
+TEST(DataFile, TellsTheFormOfItsStart)
+{
+    const struct {
+        std::string text;
+        DataForm form;
+    } cases[] = {
+        {"", DataForm::empty},
+        {"S", DataForm::text},
+        {"\x1A", DataForm::text},
+        {std::string("\xfe\xff\0S", 4), DataForm::utf16},
+        {std::string("S\0T\0", 4), DataForm::utf16},
+        {std::string("STAR", 4), DataForm::text},
+        // One NUL is no UTF-16: a character of it is two bytes, and text is several.
+        {std::string("S\0", 2), DataForm::text},
+        {std::string("x\0\nSTARTOFDATA\n", 15), DataForm::text},
+        {"STARTOFDATA", DataForm::text},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadText(c.text).table->form, c.form) << c.text;
+}
+
 TEST(TrimLine, RemovesTheSixWhiteSpaceCharactersAtBothEnds)
 {
     const struct {
