@@ -75,11 +75,16 @@ std::int64_t performance_frequency() noexcept
 const std::int64_t program_start = performance_counter();
 const std::int64_t counts_per_second = performance_frequency();
 
+// When the clock was last read: the tone notes its start time there, just
+// before it opens the gate.
+std::int64_t last_reading = 0;
+
 std::int32_t ms_since_start()
 {
     // In two parts, so that the product cannot overflow, and truncated, so
     // that no reading runs ahead of the time elapsed.
-    const std::int64_t counts = performance_counter() - program_start;
+    last_reading = performance_counter();
+    const std::int64_t counts = last_reading - program_start;
     const std::int64_t ms = counts / counts_per_second * 1000 + counts % counts_per_second * 1000 / counts_per_second;
     return static_cast<std::int32_t>(ms);
 }
@@ -232,7 +237,13 @@ void write_port(std::uint16_t port, std::uint8_t value)
         if (!tone_ready || new_pitch)
             ready_tone();
         gate_open = true;
+        // The tone's wait runs from the reading just before the gate opened,
+        // so the tone is counted from there too: a pause between the two, as
+        // a busy machine makes, would else come out of the tone. A reading
+        // older than a block is no start time of this tone.
         gate_opened_at = performance_counter();
+        if (gate_opened_at - last_reading < counts_per_second * WAVE_BLOCK / WAVE_SAMPLE_RATE)
+            gate_opened_at = last_reading;
         samples_queued = 0;
         if (device_open)
             queue_wave_block(silence, WAVE_LEAD);
