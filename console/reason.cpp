@@ -40,8 +40,6 @@ void tell_system_reason(int error, const char* format, ...)  // NOLINT(cert-dcl5
     va_end(arguments);
 }
 
-bool reasons_told() { return true; }
-
 void tell_mistake(const char* format, ...)  // NOLINT(cert-dcl50-cpp)
 {
     std::va_list arguments;

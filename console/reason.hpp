@@ -9,15 +9,6 @@
 // value) after the text.
 [[gnu::format(printf, 2, 3)]] void tell_system_reason(int error, const char* format, ...);
 
-// Whether the reasons reach the user at all, so that work done only to find
-// one can be left out where they would not: where they never do, the
-// compiler leaves it out.
-#ifdef ZEPHRIN_REASONS_UNTOLD
-constexpr bool reasons_told() { return false; }
-#else
-bool reasons_told();
-#endif
-
 // Says what was wrong with the command line, in one line that begins
 // "zephrin: ": on standard error, or on DOS, which gives a program's
 // messages no other way to the user, on standard output. `format` is a

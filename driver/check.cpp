@@ -300,21 +300,19 @@ void count_only(void* context, const Finding& finding) { count_finding(*static_c
 
 ReadResult read_and_watch(ColumnTable& table)
 {
+    // Only where the reasons reach the user is the check worth its time.
 #if __STDC_HOSTED__
-    if (reasons_told()) {
-        doubt_tally = Tally{0, 0, 0};
-        start_check(doubts, table, count_only, &doubt_tally);
-        return read_data_file(table, check_piece_of, &doubts);
-    }
-#endif
+    doubt_tally = Tally{0, 0, 0};
+    start_check(doubts, table, count_only, &doubt_tally);
+    return read_data_file(table, check_piece_of, &doubts);
+#else
     return read_data_file(table);
+#endif
 }
 
 void tell_doubtful_lines()
 {
 #if __STDC_HOSTED__
-    if (!reasons_told())
-        return;
     finish_check(doubts);
     if (doubt_tally.lines == 1)
         tell_reason(DOUBTFUL_LINE, DATA_FILE_NAME);

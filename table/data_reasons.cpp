@@ -145,8 +145,6 @@ bool printable(const char* text)
 
 void tell_open_failure(int error)
 {
-    if (!reasons_told())
-        return;
     // A missing file is looked for where the user may not think the program
     // looks, and may stand beside it under a name that passes for its own.
     char folder[256];
