@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "table/data_file.hpp"
@@ -292,6 +294,27 @@ TEST(DataFile, StoresNothingOutsideTheTableWhateverTheHeader)
     const ReadText zero("STARTOFDATA\n0\na\n1\ni\nx\ny\n");
     EXPECT_FALSE(zero.table->header_complete);
     EXPECT_EQ(zero.rows(), 0);
+}
+
+// The first two bytes tell the file's form; EOF stands for each that the
+// file lacks, not whatever the reader held before.
+TEST(DataFile, TellsTheFirstTwoBytes)
+{
+    const struct {
+        std::string text;
+        int first;
+        int second;
+    } cases[] = {{"", EOF, EOF}, {"\xFF", 0xFF, EOF}, {"\xFF\xFEx", 0xFF, 0xFE}};
+    for (const auto& c : cases) {
+        const ScratchFile file;
+        std::fwrite(c.text.data(), 1, c.text.size(), file.stream);
+        std::rewind(file.stream);
+        const auto text = std::make_unique<TextReader>();
+        std::memset(text.get(), 0x55, sizeof *text);
+        start_reading(*text, file.stream);
+        EXPECT_EQ(text->first[0], c.first) << c.text.size() << " bytes";
+        EXPECT_EQ(text->first[1], c.second) << c.text.size() << " bytes";
+    }
 }
 
 TEST(TrimLine, RemovesTheSixWhiteSpaceCharactersAtBothEnds)
