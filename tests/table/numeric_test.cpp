@@ -297,6 +297,7 @@ const PairCase PAIR_CASES[] = {
     {"1.2345678901e+05", "1.2345678902e+05", -1, "a difference past the eighth digit beside an exponent lost"},
     {"1.5e+05", "1.5000001e+05", -1, "a fraction shorter than seven digits read as seven"},
     {"1.5e+05", "1.50e+05", 0, "fractions shorter than seven digits compared where they stand"},
+    {"1.2345678f+05", "1.2345678d+00", 0, "a letter beside D taken for an exponent's where the digits stand"},
     {"1.500000e+05", "1.5000000e+05", 0, "a fraction of six digits compared where it stands as one of seven"},
     {"-1.9999999e+05", "-2.0000000e+05", 1, "the first digit of a signed number with an exponent lost"},
     {"1.23456789e+050", "9.23456789e+05", 1, "a third exponent digit after a long fraction ignored"},
@@ -348,14 +349,18 @@ TEST(CompareNumbers, ReadsTheCommonestLongShapesInPlace)
         {"1.2345678e+5", 0, "", "one exponent digit taken for two"},
         {"1.2345678e+050", 0, "", "three exponent digits taken for two"},
         {"1.2345678e+x5", 0, "", "a byte that is no digit taken for the exponent's first"},
+        {"1.2345678f+05", 0, "", "a letter beside E taken for an exponent's"},
+        {"1.234567890123456789012345678", 0, "", "a fraction to the cell's end followed past it"},
         {"12345678e2", 0, "", "an exponent after eight digits missed"},
         {"12345678.5d-1", 0, "", "a D exponent after a fraction missed"},
         {"01234567", 0, "", "a leading zero taken as a digit of the order"},
         {"12345678901234567890123456789", 29, "12345678", "a cell full of digits missed"},
     };
     for (const auto& c : cases) {
+        // A cell of its own, so that the sanitizers see a look past it.
+        const Cell cell = cell_of(c.text);
         numeric_order_detail::InPlace number{};
-        const bool read = numeric_order_detail::read_in_place(cell_of(c.text).text, number);
+        const bool read = numeric_order_detail::read_in_place(cell.text, number);
         ASSERT_EQ(read, c.order != 0) << c.text << ": " << c.catches;
         if (!read)
             continue;
