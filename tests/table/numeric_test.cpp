@@ -302,6 +302,8 @@ const PairCase PAIR_CASES[] = {
     {"-1.9999999e+05", "-2.0000000e+05", 1, "the first digit of a signed number with an exponent lost"},
     {"1.23456789e+050", "9.23456789e+05", 1, "a third exponent digit after a long fraction ignored"},
     {"9.23456789E-05", "1.23456789e+05", -1, "the sign of the exponent after a long fraction ignored"},
+    {"1.2345678e+10", "92345678901", -1, "an exponent's first digit worth more than ten, beside digits in place"},
+    {"1.2345678e+10", "9234567890.1", 1, "an exponent's first digit worth less than ten, beside digits in place"},
     {"12345678e2", "1234567800", 0, "an exponent after a long plain number ignored"},
     {"12345678.5d-1", "1234567.85", 0, "a D exponent after a long plain decimal ignored"},
     {"92345678.5", "12345678e5", -1, "an exponent taken for a point where the texts differ only there"},
