@@ -344,7 +344,7 @@ TEST(CompareNumbers, ReadsTheCommonestLongShapesInPlace)
         {"1.2345678e+05", 6, "12345678", "seven digits after the point missed"},
         {"-9.8765432109876E-07", -6, "98765432", "a negative exponent or a capital letter misread"},
         {"+1.2345678D+05", 6, "12345678", "a sign before a D exponent misread"},
-        {"1.2345678901234567890123e+05", 6, "12345678", "the longest fraction that leaves room missed"},
+        {"1.23456789012345678901234e+05", 6, "12345678", "the longest fraction that leaves room missed"},
         {"1234567", 0, "", "seven digits taken for eight"},
         {"1.234567e+05", 0, "", "six digits after the point taken for seven"},
         {"1.2345678", 0, "", "a point and no exponent taken for a number with one"},
