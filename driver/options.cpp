@@ -36,6 +36,7 @@ CODE_TEXT constexpr char TOO_MANY[] = "one option at a time: zephrin --help list
 // The options, as a user types them; DOS and Windows users type /? by habit.
 CODE_TEXT constexpr char OPTIONS[][10] = {"--help", "-h", "/?", "--version", "--check"};
 constexpr Request REQUESTS[] = {Request::help, Request::help, Request::help, Request::version, Request::check};
+static_assert(sizeof OPTIONS / sizeof *OPTIONS == sizeof REQUESTS / sizeof *REQUESTS);
 
 // A file named on the command line is the commonest mistake: the user means
 // it to be sorted, and is told how.
@@ -60,10 +61,11 @@ Request read_arguments(int argc, const char* const* argv)
         tell_mistake(TOO_MANY);
         return Request::mistake;
     }
-    for (int i = 0; i < static_cast<int>(sizeof REQUESTS / sizeof REQUESTS[0]); ++i) {
-        char option[sizeof OPTIONS[0]];
-        if (std::strcmp(argv[1], copy_code_text(option, OPTIONS[i], sizeof option)) == 0)
-            return REQUESTS[i];
+    // Walked by its own bounds: no count or index to get wrong.
+    for (const auto& name : OPTIONS) {
+        char option[sizeof name];
+        if (std::strcmp(argv[1], copy_code_text(option, name, sizeof option)) == 0)
+            return REQUESTS[&name - OPTIONS];
     }
     tell_unknown(argv[1]);
     return Request::mistake;

@@ -26,12 +26,27 @@ const std::string EXAMPLE_SCREEN = BANNER
     + "Number of columns in a data line = 3\nNumber of data lines read = 5\ndecreasing alphabetic sort on column 1\n"
       "\nYour sorted data is on ZEPHRIN.OUT\n";
 const std::string KEPT = "a report edited by hand\n";
-const std::string USAGE = "Usage: zephrin [--check | --help | --version]\n";
+// Whole, so that an answer followed by anything else, a check or a run, shows.
+const std::string HELP = "Usage: zephrin [--check | --help | --version]\n"
+                         "\n"
+                         "Sorts the table in ZEPHRIN.DAT, in the current directory, on the column and in\n"
+                         "the direction that its header names, and writes ZEPHRIN.OUT there with the\n"
+                         "table as read and as sorted. It takes no file name: the names are fixed.\n"
+                         "\n"
+                         "  --check         read ZEPHRIN.DAT as a run would and list, one a line, what\n"
+                         "                  may not read as meant; write nothing, sort nothing\n"
+                         "  -h, --help, /?  show this text\n"
+                         "  --version       show the version and the licence\n"
+                         "\n"
+                         "Exit status: 0 when the run succeeded (or --check found nothing), 1 when it\n"
+                         "failed (or --check found something), 2 when the command line was wrong.\n"
+                         "\n"
+                         "The manual: man zephrin, or README.TXT where the program was unzipped.\n";
 
 struct OptionCase {
     std::vector<std::string> arguments;
     int status;
-    std::string output_begins;  // empty: nothing at all
+    std::string output;
     std::string errors;
 };
 
@@ -40,9 +55,9 @@ TEST(Options, AnswerWithoutSortingOrWriting)
     const std::string unknown
         = " is no option, and the program takes no file name: zephrin --help lists what it takes\n";
     const OptionCase cases[] = {
-        {{"--help"}, 0, USAGE, ""},
-        {{"-h"}, 0, USAGE, ""},
-        {{"/?"}, 0, USAGE, ""},
+        {{"--help"}, 0, HELP, ""},
+        {{"-h"}, 0, HELP, ""},
+        {{"/?"}, 0, HELP, ""},
         {{"--version"}, 0, "zephrin " ZEPHRIN_VERSION "\nMIT licence: Copyright the zephrin developers\n", ""},
         {{"--check"}, 0, "ZEPHRIN.DAT: no findings; a run sorts the table (rows: 5, columns: 3)\n", ""},
         {{"ZEPHRIN.DAT"}, 2, "", "zephrin: the program reads ZEPHRIN.DAT by itself: run zephrin alone\n"},
@@ -65,10 +80,7 @@ TEST(Options, AnswerWithoutSortingOrWriting)
         std::string output = run.output;
         for (std::size_t at = output.find("\r\n"); at != std::string::npos; at = output.find("\r\n", at))
             output.erase(at, 1);
-        EXPECT_EQ(output.substr(0, c.output_begins.size()), c.output_begins) << name;
-        if (c.output_begins.empty()) {
-            EXPECT_EQ(output, "") << name;
-        }
+        EXPECT_EQ(output, c.output) << name;
         EXPECT_EQ(output.find('\x1b'), std::string::npos) << name << ": the screen was set up";
         EXPECT_EQ(output.find('\a'), std::string::npos) << name << ": the bell rang";
         EXPECT_EQ(run.errors, c.errors) << name;

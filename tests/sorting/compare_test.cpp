@@ -161,3 +161,32 @@ TEST(CompareText, StaysInsideCellsWithoutATerminator)
     b.text[CELL_SIZE - 1] = 'y';
     EXPECT_LT(compare_text(a.text, b.text), 0);
 }
+
+// The check of a sorted table's neighbours, which the fuzz target trusts:
+// equal keys are never out of order, or a stable sort would fail it.
+TEST(KeysOutOfOrder, FollowKindAndDirection)
+{
+    const struct {
+        ColumnKind kind;
+        SortDirection direction;
+        const char* x;
+        const char* y;
+        bool out_of_order;
+        const char* catches;
+    } cases[] = {
+        {ColumnKind::alphabetic, SortDirection::increasing, "b", "A", true,
+            "an increasing sort's keys taken as ordered"},
+        {ColumnKind::alphabetic, SortDirection::increasing, "a", "b", false, "ordered keys taken as out of order"},
+        {ColumnKind::alphabetic, SortDirection::increasing, "a", "A", false, "equal keys out of order, increasing"},
+        {ColumnKind::alphabetic, SortDirection::decreasing, "A", "b", true, "the direction ignored"},
+        {ColumnKind::alphabetic, SortDirection::decreasing, "a", "A", false, "equal keys out of order, decreasing"},
+        {ColumnKind::alphabetic, SortDirection::increasing, "10", "9", false, "text keys compared as numbers"},
+        {ColumnKind::numeric, SortDirection::increasing, "10", "9", true, "numeric keys compared as text"},
+        {ColumnKind::numeric, SortDirection::decreasing, "9", "10", true, "numeric keys compared as text, decreasing"},
+        {ColumnKind::numeric, SortDirection::increasing, "1.0", "1", false, "equal numbers out of order, increasing"},
+        {ColumnKind::numeric, SortDirection::decreasing, "1.0", "1", false, "equal numbers out of order, decreasing"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keys_out_of_order(c.kind, c.direction, cell_of(c.x).text, cell_of(c.y).text), c.out_of_order)
+            << c.x << " then " << c.y << ": " << c.catches;
+}

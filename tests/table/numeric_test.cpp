@@ -11,6 +11,7 @@
 #include <string>
 
 #include "table/numeric.hpp"
+#include "table/numeric_order.hpp"
 
 namespace {
 
@@ -295,8 +296,14 @@ const PairCase PAIR_CASES[] = {
     {"1.9999999999999999999e+05", "2.0000000000000000000e+05", 0, "a carry into the first digit before the point lost"},
     {"1.2345678901e+05", "1.2345678902e+05", -1, "a difference past the eighth digit beside an exponent lost"},
     {"1.5e+05", "1.5000001e+05", -1, "a fraction shorter than seven digits read as seven"},
+    {"1.5e+05", "1.50e+05", 0, "fractions shorter than seven digits compared where they stand"},
+    {"1.2345678f+05", "1.2345678d+00", 0, "a letter beside D taken for an exponent's where the digits stand"},
+    {"1.500000e+05", "1.5000000e+05", 0, "a fraction of six digits compared where it stands as one of seven"},
+    {"-1.9999999e+05", "-2.0000000e+05", 1, "the first digit of a signed number with an exponent lost"},
     {"1.23456789e+050", "9.23456789e+05", 1, "a third exponent digit after a long fraction ignored"},
     {"9.23456789E-05", "1.23456789e+05", -1, "the sign of the exponent after a long fraction ignored"},
+    {"1.2345678e+10", "92345678901", -1, "an exponent's first digit worth more than ten, beside digits in place"},
+    {"1.2345678e+10", "9234567890.1", 1, "an exponent's first digit worth less than ten, beside digits in place"},
     {"12345678e2", "1234567800", 0, "an exponent after a long plain number ignored"},
     {"12345678.5d-1", "1234567.85", 0, "a D exponent after a long plain decimal ignored"},
     {"92345678.5", "12345678e5", -1, "an exponent taken for a point where the texts differ only there"},
@@ -320,6 +327,51 @@ TEST(CompareNumbers, OrdersAdversarialPairsAsTheirDoubles)
     }
 }
 
+// The shapes compared where they stand, with their order and first eight
+// digits, and texts that only look like them, which are read in full. A
+// shape missed is only slower; a text taken for one is misordered.
+TEST(CompareNumbers, ReadsTheCommonestLongShapesInPlace)
+{
+    const struct {
+        const char* text;
+        int order;  // 0: not read in place
+        const char* head;
+        const char* catches;
+    } cases[] = {
+        {"12345678", 8, "12345678", "eight digits missed"},
+        {"-123456789012.5", 12, "12345678", "a sign, a point or digits past the eighth missed"},
+        {"+98765432.1", 8, "98765432", "a plus sign missed"},
+        {"1.2345678e+05", 6, "12345678", "seven digits after the point missed"},
+        {"-9.8765432109876E-07", -6, "98765432", "a negative exponent or a capital letter misread"},
+        {"+1.2345678D+05", 6, "12345678", "a sign before a D exponent misread"},
+        {"1.23456789012345678901234e+05", 6, "12345678", "the longest fraction that leaves room missed"},
+        {"1234567", 0, "", "seven digits taken for eight"},
+        {"1.234567e+05", 0, "", "six digits after the point taken for seven"},
+        {"1.2345678", 0, "", "a point and no exponent taken for a number with one"},
+        {"1.2345678e+5", 0, "", "one exponent digit taken for two"},
+        {"1.2345678e+050", 0, "", "three exponent digits taken for two"},
+        {"1.2345678e+x5", 0, "", "a byte that is no digit taken for the exponent's first"},
+        {"1.2345678f+05", 0, "", "a letter beside E taken for an exponent's"},
+        {"1.234567890123456789012345678", 0, "", "a fraction to the cell's end followed past it"},
+        {"12345678e2", 0, "", "an exponent after eight digits missed"},
+        {"12345678.5d-1", 0, "", "a D exponent after a fraction missed"},
+        {"01234567", 0, "", "a leading zero taken as a digit of the order"},
+        {"12345678901234567890123456789", 29, "12345678", "a cell full of digits missed"},
+    };
+    for (const auto& c : cases) {
+        // A cell of its own, so that the sanitizers see a look past it.
+        const Cell cell = cell_of(c.text);
+        numeric_order_detail::InPlace number{};
+        const bool read = numeric_order_detail::read_in_place(cell.text, number);
+        ASSERT_EQ(read, c.order != 0) << c.text << ": " << c.catches;
+        if (!read)
+            continue;
+        EXPECT_EQ(number.order, c.order) << c.text << ": " << c.catches;
+        EXPECT_EQ(number.negative, c.text[0] == '-') << c.text << ": " << c.catches;
+        EXPECT_EQ(number.head, numeric_order_detail::in_order_at(cell_of(c.head).text)) << c.text << ": " << c.catches;
+    }
+}
+
 // Every pair of bytes after the letter, in a number read in place, where a
 // letter, a sign and two digits is the common shape, and in one that is not,
 // where the pair ends the text: only a sign and digits are the exponent's.
@@ -328,7 +380,8 @@ TEST(CompareNumbers, ReadsOnlyASignAndDigitsAfterAnExponentLetter)
     const struct {
         const char* mantissa;
         const char* after_pair;
-    } shapes[] = {{"1.5", "5"}, {"1", ""}, {"1.2345678", "5"}};
+        const char* in_place;  // the mantissa's value compared where it stands, if it can be
+    } shapes[] = {{"1.5", "5", nullptr}, {"1", "", nullptr}, {"1.2345678", "5", "1.2345678e+00"}};
     for (const auto& shape : shapes) {
         for (int first = 0; first < 256; ++first) {
             for (int second = 0; second < 256; ++second) {
@@ -337,6 +390,9 @@ TEST(CompareNumbers, ReadsOnlyASignAndDigitsAfterAnExponentLetter)
                 // A cell's text ends at its first zero byte.
                 x.resize(std::strlen(x.c_str()));
                 ASSERT_EQ(compared(x, shape.mantissa), reference_order(x, shape.mantissa)) << x;
+                if (shape.in_place != nullptr) {
+                    ASSERT_EQ(compared(x, shape.in_place), reference_order(x, shape.in_place)) << x;
+                }
                 ASSERT_EQ(numeric_value(x.c_str()), reference_value(x)) << x;
             }
         }
