@@ -75,6 +75,10 @@ CODE_TEXT constexpr char LONG_FIELD[] = "field %d is %d bytes long, and a cell h
 CODE_TEXT constexpr char LONG_UTF8_FIELD[] = "field %d is %d letters of UTF-8 in %d bytes, and a cell holds 29 "
                                              "bytes: a run stops here with its message";
 CODE_TEXT constexpr char SHORTEN[] = "; shorten it to 29 bytes\n";
+CODE_TEXT constexpr char EMPTY_FIELD[]
+    = "a run puts \"%s\" in column %d, not %d: it skips the empty field; write 0 or - in it\n";
+CODE_TEXT constexpr char BLANK_SEPARATED[]
+    = "\"%s\" lines its values up with blanks: a run puts them all in column %d; put commas between them\n";
 
 CODE_TEXT constexpr char CANNOT_OPEN[] = "a run fails: the file cannot be opened\n";
 CODE_TEXT constexpr char CANNOT_READ[] = "a run fails here: the file cannot be read\n";
@@ -243,6 +247,12 @@ void show_finding(void* context, const Finding& finding)
         } else {
             show_code_format(format(LONG_FIELD), finding.column, finding.count);
         }
+        break;
+    case FindingKind::empty_field:
+        show_code_format(format(EMPTY_FIELD), text, finding.column, finding.count);
+        break;
+    case FindingKind::blank_separated:
+        show_code_format(format(BLANK_SEPARATED), text, finding.column);
         break;
     }
 }

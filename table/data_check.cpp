@@ -203,6 +203,32 @@ int count_fields(const char* line)
     return count;
 }
 
+bool tabs_only(const char* from, const char* to)
+{
+    while (from < to && *from == '\t')
+        ++from;
+    return from == to;
+}
+
+// Whether `field` holds a run of blanks between values: values lined up in
+// columns by blanks.
+bool has_blank_gap(std::string_view field)
+{
+    int blanks = 0;
+    bool value = false;
+    for (const char c : field) {
+        if (c == ' ') {
+            ++blanks;
+            continue;
+        }
+        if (value && blanks > 1)
+            return true;
+        value = true;
+        blanks = 0;
+    }
+    return false;
+}
+
 // The quote finding for `field`, a field that begins with a double quote,
 // `rest` being what follows it on the line: how many fields after it a run
 // makes of the quoted text, up to the field that ends the quote or the
@@ -251,14 +277,30 @@ bool check_data_line(DataCheck& check, const char* line, LineCount line_number, 
         return finding.count == 0;
     }
     const int field_count = count_fields(line);
+    const bool short_line = field_count < columns;
     FieldSplitter fields{line};
     int extra = 0;
     int column = 0;
     for (;; ++column) {
+        const char* const before = fields.rest;
         const std::string_view field = next_field(fields);
         if (field.empty())
             break;
         const bool stored = is_stored_column(check, column);
+        if (!moved && stored && short_line && has_blank_gap(field)) {
+            tell(check, finding_of(FindingKind::blank_separated, line_number, column + 1, field));
+            moved = true;
+        }
+        // Separators with no field between them count as one, and those
+        // at the line's start as none: the field lands to the left of
+        // where it was meant. A run of tabs may only line the fields up.
+        const int skipped = static_cast<int>(field.data() - before) - (column > 0 ? 1 : 0);
+        if (!moved && stored && skipped > 0 && (short_line || !tabs_only(before, field.data()))) {
+            Finding finding = finding_of(FindingKind::empty_field, line_number, column + 1, field);
+            finding.count = column + 1 + skipped;
+            tell(check, finding);
+            moved = true;
+        }
         if (field[0] == '"' && !moved) {
             const Finding finding = quote_finding(line_number, column + 1, field, fields.rest);
             tell(check, finding);

@@ -28,6 +28,12 @@ enum class FindingKind : std::uint8_t {
     number_cut,  // `text`: the cell, `length` of its number, `column`
     comma_in_number,  // `text`: the number and what follows the comma
     long_field,  // `text`: the field, `count` bytes, `letters` if UTF-8
+    // `text`: the field that follows separators with no field between
+    // them, `column` where a run puts it, `count` where it was meant to go.
+    empty_field,
+    // `text`: a field whose values stand apart by blanks, `column` its
+    // place, on a line with fewer fields than columns.
+    blank_separated,
 };
 
 struct Finding {

@@ -182,6 +182,12 @@ TEST(Options, CheckSaysWhereARunFails)
         {"a summary of no findings after a failure at line 207", rows(201),
             "ZEPHRIN.DAT:207: a run fails here: a table holds 200 data lines, and this is one more; split the file\n"
             "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"an empty field said to empty the sort cell, and values lined up by blanks",
+            "STARTOFDATA\n3\na\na\nn\n3\ni\nBen,,30\nbolt   B2   120\n",
+            "ZEPHRIN.DAT:8: a run puts \"30\" in column 2, not 3: it skips the empty field; write 0 or - in it\n"
+            "ZEPHRIN.DAT:9: \"bolt   B2   120\" lines its values up with blanks: a run puts them all in column 1; put "
+            "commas between them\n"
+            "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 2, columns: 3)\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
