@@ -87,7 +87,9 @@ CODE_TEXT constexpr char TABLE_FULL[]
 CODE_TEXT constexpr char NO_START[] = "a run fails: no line holds STARTOFDATA, which must stand before the header; "
                                       "put it on a line of its own there\n";
 CODE_TEXT constexpr char BAD_COUNT[] = "a run fails: the column count must be 1 to 8";
-CODE_TEXT constexpr char WRITE_COUNT[] = "; write the number of columns, 8 at most\n";
+CODE_TEXT constexpr char COUNT_IS[] = "a run fails: the column count is %d, and must be 1 to 8";
+CODE_TEXT constexpr char WRITE_COUNT[] = "; write the number of columns\n";
+CODE_TEXT constexpr char FEWER_COLUMNS[] = "; leave out columns\n";
 CODE_TEXT constexpr char NO_COUNT[] = "a run fails: the data ends before the header's column count";
 CODE_TEXT constexpr char INCOMPLETE[] = "a run fails: the data ends before the header's direction line";
 CODE_TEXT constexpr char COMPLETE_HEADER[] = "; complete the header\n";
@@ -300,8 +302,12 @@ bool show_run_failure(const ReadOutcome& outcome, const ColumnTable& table, Tall
         show_code_text(no_count ? NO_COUNT : INCOMPLETE);
         show_code_text(COMPLETE_HEADER);
     } else if (problem == HeaderProblem::bad_column_count) {
-        show_code_text(BAD_COUNT);
-        show_code_text(WRITE_COUNT);
+        // As the header has it, where it fits the value kept.
+        if (table.column_count_overflow)
+            show_code_text(BAD_COUNT);
+        else
+            show_code_format(format(COUNT_IS), table.column_count);
+        show_code_text(table.column_count > MAX_COLUMNS ? FEWER_COLUMNS : WRITE_COUNT);
     } else {
         show_code_format(format(BAD_SORT_COLUMN), table.column_count);
     }

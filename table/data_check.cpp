@@ -117,7 +117,27 @@ int utf8_letters(std::string_view text)
     return beyond_ascii ? letters : 0;
 }
 
-void tell(DataCheck& check, const Finding& finding) { check.sink(check.context, finding); }
+// Once the header fails a run, only what stops a run before the header is
+// looked at is told: the rest of the file does not matter to it.
+void tell(DataCheck& check, const Finding& finding)
+{
+    if (!check.header_fails || finding.kind == FindingKind::long_field
+        || (finding.kind == FindingKind::end_word && finding.count > 0))
+        check.sink(check.context, finding);
+}
+
+// Whether a header value that a run refuses has been read: the count, once
+// the reading has passed it, or the sort column likewise.
+bool header_fails(const DataCheck& check)
+{
+    const ColumnTable& header = *check.header;
+    if (check.state == HeaderState::reading_count)
+        return false;
+    if (header.column_count_overflow || header.column_count < 1 || header.column_count > MAX_COLUMNS)
+        return true;
+    return (check.state == HeaderState::reading_direction || check.state == HeaderState::reading_data)
+        && (header.sort_column_overflow || header.sort_column < 1 || header.sort_column > header.column_count);
+}
 
 bool is_numeric_column(const DataCheck& check, int column)
 {
@@ -399,6 +419,7 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         return;
     if (!check.form_known && !is_text(check))
         return;
+    check.header_fails = check.header_fails || header_fails(check);
     const char* const piece = seen.text;
     const LineCount piece_line = seen.line;
     const bool continuation = check.continued;

@@ -58,7 +58,9 @@ using FindingSink = void (*)(void* context, const Finding& finding);
 // order, then finish_check. Each finding goes to `sink`, in the order of the
 // lines. The check stops where a run would: at the end marker, the end of
 // the text, a 201st data line, or a field too long for its cell, which is
-// its last finding. A line has one finding a cause: where a cause puts
+// its last finding. Once a header value that a run refuses has been read,
+// only a field too long for its cell, which ends a run before the header
+// is looked at, is told. A line has one finding a cause: where a cause puts
 // the fields after it in other columns, what that does to them is its
 // doing, and only a field too long for its cell is told beside it.
 // Storage is fixed whatever the file holds.
@@ -72,6 +74,7 @@ struct DataCheck {
     bool nul_told;
     bool long_line_told;
     bool started;  // the start marker was met
+    bool header_fails;  // a header value that a run refuses was read
     bool continued;  // the last piece went on in the next
     HeaderState state;
     int kind_index;

@@ -112,7 +112,7 @@ TEST(Options, CheckSaysWhereARunFails)
         std::string output;
     } cases[] = {
         {"a missing file taken as clean", std::nullopt, "ZEPHRIN.DAT: a run fails: the file cannot be opened\n"},
-        {"a header failure without its line, or left out of the summary", "STARTOFDATA\n3\na\na\nn\n7\ni\n",
+        {"a header failure without its line, or left out of the summary", "STARTOFDATA\n3\na\na\nn\n7\ni\nx,y,$1\n",
             "ZEPHRIN.DAT:6: a run fails: the sort column must be 1 to the column count, 3; write the number of the "
             "column to sort on\n"
             "ZEPHRIN.DAT: 1 finding; a run fails\n"},
@@ -181,6 +181,10 @@ TEST(Options, CheckSaysWhereARunFails)
                 + "ZEPHRIN.DAT: 4 findings on 4 lines; a run sorts the table (rows: 4, columns: 3)\n"},
         {"a summary of no findings after a failure at line 207", rows(201),
             "ZEPHRIN.DAT:207: a run fails here: a table holds 200 data lines, and this is one more; split the file\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"9 columns said as 8, with findings past the count, out of line order",
+            "STARTOFDATA\n9\na\na\na\na\na\na\na\na\na\n1\ni\na,b,c,d,e,f,g,h,i\n",
+            "ZEPHRIN.DAT:2: a run fails: the column count is 9, and must be 1 to 8; leave out columns\n"
             "ZEPHRIN.DAT: 1 finding; a run fails\n"},
         {"an empty field said to empty the sort cell, and values lined up by blanks",
             "STARTOFDATA\n3\na\na\nn\n3\ni\nBen,,30\nbolt   B2   120\n",

@@ -76,6 +76,7 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
     std::string EIGHTY;
     for (int i = 0; i < 8; ++i)
         EIGHTY += "abcdefghi,";
+    const std::string NINE_A = "a\na\na\na\na\na\na\na\na\n";
     const CheckCase cases[] = {
         {"a finding in the shipped example, whose empty cell is outside the sort column",
             "Shelf list\nSTARTOFDATA\n3\na\na\nn\n1\nd\nbolt,B2,120\nNut;A1;75\nwasher,B2\n; c\nnut,C3,7.5\n"
@@ -144,6 +145,12 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
         {"a NUL byte taken to end a line longer than 80 characters",
             head("a", 1) + std::string("ab\0", 3) + std::string(98, 'c') + "\n",
             {{K::nul_byte, 6, 0, 1, 0, ""}, {K::long_line, 6, 0, 0, 0, ""}}},
+        {"findings past a column count that fails a run",
+            "STARTOFDATA\n9\ntext\n" + NINE_A.substr(2) + "1\ni\n$1,,b,c,d,e,f,g,h,i\nbolt  B2\n", {}},
+        {"a field too long untold where the column count fails a run",
+            "STARTOFDATA\n9\n" + NINE_A + "1\ni\nbolt\n" + std::string(30, 'x') + "\n",
+            {{K::long_field, 15, 1, 30, 0, std::string(30, 'x')}}},
+        {"findings past a sort column that fails a run", head("an", 3) + "x,$1\nEnd\n", {}},
         {"a field of 29 bytes taken as too long", head("a", 1) + std::string(29, 'x') + "\n", {}},
         {"an empty file", "", {{K::empty_file, 1, 0, 0, 0, ""}}},
         {"UTF-16 with a byte-order mark", std::string("\xff\xfeS\0T\0", 6), {{K::utf16, 1, 0, 0, 0, ""}}},
