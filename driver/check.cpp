@@ -17,55 +17,84 @@ namespace {
 CODE_TEXT constexpr char AT_LINE[] = "%s:%lld: ";
 CODE_TEXT constexpr char IN_FILE[] = "%s: ";
 
-// The words of each finding, in the order of FindingKind; %s stands for the
-// finding's text, %d for its column where there is one.
-CODE_TEXT constexpr char EMPTY_FILE[] = "the file is empty: a run finds no STARTOFDATA line in it\n";
+// The words of each finding, in the order of FindingKind, each with what
+// to change after it; %s stands for the finding's text, %d for its column
+// where there is one.
+CODE_TEXT constexpr char EMPTY_FILE[]
+    = "the file is empty: a run finds no STARTOFDATA line in it; write the table in it\n";
 CODE_TEXT constexpr char UTF16[] = "the file is saved as UTF-16 (\"Unicode\"): a run finds no STARTOFDATA line in "
                                    "it; save it as plain text (ANSI, ASCII or UTF-8)\n";
-CODE_TEXT constexpr char NUL_BYTE[] = "the line holds a NUL byte: a run ignores what follows it on its line\n";
+CODE_TEXT constexpr char NUL_BYTE[] = "the line holds a NUL byte: a run ignores what follows it on its line";
 CODE_TEXT constexpr char NUL_BYTE_IN_PIECE[]
-    = "the line holds a NUL byte: a run ignores what follows it within the 80 characters that hold it\n";
-CODE_TEXT constexpr char LONG_LINE[]
-    = "the line is longer than 80 characters: a run reads what follows the 80th as a line of its own\n";
+    = "the line holds a NUL byte: a run ignores what follows it within the 80 characters that hold it";
+CODE_TEXT constexpr char SAVE_AS_TEXT[] = "; save the file as plain text\n";
+CODE_TEXT constexpr char LONG_LINE[] = "the line is longer than 80 characters: a run reads what follows the 80th as a "
+                                       "line of its own; shorten it\n";
 CODE_TEXT constexpr char KIND_WORD[] = "\"%s\" makes column %d numeric: only a kind line that begins with a "
-                                       "lower-case a makes its column alphabetic\n";
+                                       "lower-case a makes its column alphabetic";
+CODE_TEXT constexpr char WRITE_KIND[] = "; write a or n\n";
 CODE_TEXT constexpr char DIRECTION_WORD[]
-    = "\"%s\" sorts decreasing: only a direction line that begins with a lower-case i sorts increasing\n";
+    = "\"%s\" sorts decreasing: only a direction line that begins with a lower-case i sorts increasing";
+CODE_TEXT constexpr char WRITE_DIRECTION[] = "; write i or d\n";
 CODE_TEXT constexpr char COLUMN_NAMES[] = "\"%s\" looks like column names (column %d is numeric, and the lines "
-                                          "after it have numbers there): a run sorts it in as a row\n";
+                                          "after it have numbers there): a run sorts it in as a row";
+CODE_TEXT constexpr char MAKE_COMMENT[] = "; put ; before it to make it a comment\n";
 CODE_TEXT constexpr char END_WORD[]
-    = "\"%s\" is not the end marker ENDOFDATA: a run sorts it in as a row, and reads on as data what follows\n";
+    = "\"%s\" is not the end marker ENDOFDATA: a run sorts it in as a row, and reads on as data what follows";
 CODE_TEXT constexpr char END_WORD_TOO_LONG[] = "\"%s\" is not the end marker ENDOFDATA: a run reads it as a row and "
-                                               "stops here with its message, field %d being %d bytes long\n";
+                                               "stops here with its message, field %d being %d bytes long";
+CODE_TEXT constexpr char WRITE_END[] = "; write ENDOFDATA\n";
 CODE_TEXT constexpr char START_MARKER_INSIDE[]
-    = "\"%s\" holds STARTOFDATA: a run skips every line that holds it, and makes no row of this one\n";
+    = "\"%s\" holds STARTOFDATA: a run skips every line that holds it, and makes no row of this one";
 CODE_TEXT constexpr char END_MARKER_INSIDE[]
-    = "\"%s\" holds ENDOFDATA: a run ends the data here, and reads neither this line nor those after it\n";
+    = "\"%s\" holds ENDOFDATA: a run ends the data here, and reads neither this line nor those after it";
+CODE_TEXT constexpr char REWORD[] = "; reword it without %s\n";
 CODE_TEXT constexpr char QUOTE[]
-    = "field %d begins with a double quote, which does not quote: a comma inside ends the field\n";
-CODE_TEXT constexpr char EXTRA_FIELDS[] = "the line has %d fields past its %d columns: a run ignores them\n";
-CODE_TEXT constexpr char EXTRA_FIELD[] = "the line has %d field past its %d columns: a run ignores it\n";
+    = "field %d begins with a double quote, which does not quote: a comma inside ends the field";
+CODE_TEXT constexpr char UNQUOTE[] = "; remove the quotes and the comma inside them\n";
+CODE_TEXT constexpr char QUOTES_KEPT[] = "field %d is in double quotes, which a run keeps; remove them\n";
+CODE_TEXT constexpr char EXTRA_FIELDS[] = "the line has %d fields past its %d columns: a run ignores them; ";
+CODE_TEXT constexpr char EXTRA_FIELD[] = "the line has %d field past its %d columns: a run ignores it; ";
+CODE_TEXT constexpr char MORE_COLUMNS[] = "raise the column count, or ";
+CODE_TEXT constexpr char REMOVE_FIELDS[] = "remove them\n";
+CODE_TEXT constexpr char REMOVE_FIELD[] = "remove it\n";
 CODE_TEXT constexpr char NOT_A_NUMBER[]
-    = "\"%s\" in numeric column %d does not begin with a number: a run takes it as 0\n";
+    = "\"%s\" in numeric column %d does not begin with a number: a run takes it as 0";
+CODE_TEXT constexpr char WRITE_AS[] = "; write it as %s\n";
+CODE_TEXT constexpr char WRITE_NUMBER[] = "; write a number, or ";
+CODE_TEXT constexpr char MARK_ALPHABETIC[] = "mark the column alphabetic with a\n";
 CODE_TEXT constexpr char EMPTY_SORT_CELL[]
-    = "the cell of column %d, the numeric sort column, is empty: a run takes it as 0\n";
+    = "the cell of column %d, the numeric sort column, is empty: a run takes it as 0; write a number in it\n";
 CODE_TEXT constexpr char NUMBER_CUT[]
-    = "\"%s\" in numeric column %d is worth %s: a run's number ends before the cell's digits do\n";
+    = "\"%s\" in numeric column %d is worth %s: a run's number ends before the cell's digits do; ";
 CODE_TEXT constexpr char COMMA_IN_NUMBER[] = "\"%s\" in numeric column %d is split at its comma: a run takes %s "
-                                             "there, and what follows the comma as the next field\n";
-CODE_TEXT constexpr char LONG_FIELD[]
-    = "field %d is %d bytes long, and a cell holds 29: a run stops here with its message\n";
+                                             "there, and what follows the comma as the next field";
+CODE_TEXT constexpr char WITH_A_POINT[] = "; write it with a point: %s\n";
+CODE_TEXT constexpr char LONG_FIELD[] = "field %d is %d bytes long, and a cell holds 29: a run stops here with its "
+                                        "message; shorten it\n";
 CODE_TEXT constexpr char LONG_UTF8_FIELD[] = "field %d is %d letters of UTF-8 in %d bytes, and a cell holds 29 "
-                                             "bytes: a run stops here with its message\n";
+                                             "bytes: a run stops here with its message";
+CODE_TEXT constexpr char SHORTEN[] = "; shorten it to 29 bytes\n";
+CODE_TEXT constexpr char EMPTY_FIELD[]
+    = "a run puts \"%s\" in column %d, not %d: it skips the empty field; write 0 or - in it\n";
+CODE_TEXT constexpr char BLANK_SEPARATED[]
+    = "\"%s\" lines its values up with blanks: a run puts them all in column %d; put commas between them\n";
 
 CODE_TEXT constexpr char CANNOT_OPEN[] = "a run fails: the file cannot be opened\n";
 CODE_TEXT constexpr char CANNOT_READ[] = "a run fails here: the file cannot be read\n";
-CODE_TEXT constexpr char TABLE_FULL[] = "a run fails here: a table holds 200 data lines, and this is one more\n";
-CODE_TEXT constexpr char NO_START[] = "a run fails: no line holds STARTOFDATA, which must stand before the header\n";
-CODE_TEXT constexpr char BAD_COUNT[] = "a run fails: the column count must be 1 to 8\n";
-CODE_TEXT constexpr char NO_COUNT[] = "a run fails: the data ends before the header's column count\n";
-CODE_TEXT constexpr char INCOMPLETE[] = "a run fails: the data ends before the header's direction line\n";
-CODE_TEXT constexpr char BAD_SORT_COLUMN[] = "a run fails: the sort column must be 1 to the column count, %d\n";
+CODE_TEXT constexpr char TABLE_FULL[]
+    = "a run fails here: a table holds 200 data lines, and this is one more; split the file\n";
+CODE_TEXT constexpr char NO_START[] = "a run fails: no line holds STARTOFDATA, which must stand before the header; "
+                                      "put it on a line of its own there\n";
+CODE_TEXT constexpr char BAD_COUNT[] = "a run fails: the column count must be 1 to 8";
+CODE_TEXT constexpr char COUNT_IS[] = "a run fails: the column count is %d, and must be 1 to 8";
+CODE_TEXT constexpr char WRITE_COUNT[] = "; write the number of columns\n";
+CODE_TEXT constexpr char FEWER_COLUMNS[] = "; leave out columns\n";
+CODE_TEXT constexpr char NO_COUNT[] = "a run fails: the data ends before the header's column count";
+CODE_TEXT constexpr char INCOMPLETE[] = "a run fails: the data ends before the header's direction line";
+CODE_TEXT constexpr char COMPLETE_HEADER[] = "; complete the header\n";
+CODE_TEXT constexpr char BAD_SORT_COLUMN[] = "a run fails: the sort column must be 1 to the column count, %d; write "
+                                             "the number of the column to sort on\n";
 
 CODE_TEXT constexpr char NO_FINDINGS[] = "no findings; ";
 CODE_TEXT constexpr char FINDINGS[] = "%lld findings on %lld lines; ";
@@ -94,7 +123,7 @@ struct Tally {
 void count_finding(Tally& tally, const Finding& finding)
 {
     ++tally.findings;
-    if (finding.line != tally.last_line)
+    if (finding.line > 0 && finding.line != tally.last_line)
         ++tally.lines;
     tally.last_line = finding.line;
 }
@@ -104,16 +133,16 @@ constexpr int QUOTED_SIZE = 4 * LINE_PIECE + 1;
 
 char hex_digit(int value) { return static_cast<char>(value < 10 ? '0' + value : 'a' + value - 10); }
 
-// The finding's text as a terminated string, at most a piece of the file
-// long, with each control byte written as \x1b: shown as it is, an escape
-// sequence in the file would be obeyed by the terminal, which may retitle
-// its window or clear its screen.
-const char* text_of(const Finding& finding, char (&copy)[QUOTED_SIZE], int length)
+// `length` bytes of `text` as a terminated string, at most a piece of the
+// file long, with each control byte written as \x1b: shown as it is, an
+// escape sequence in the file would be obeyed by the terminal, which may
+// retitle its window or clear its screen.
+const char* text_of(const char* text, int length, char (&copy)[QUOTED_SIZE])
 {
     const int kept = length < LINE_PIECE ? length : LINE_PIECE;
     int at = 0;
     for (int i = 0; i < kept; ++i) {
-        const auto c = static_cast<unsigned char>(finding.text[i]);
+        const auto c = static_cast<unsigned char>(text[i]);
         if ((c < 0x20 && c != '\t') || c == 0x7F) {
             copy[at++] = '\\';
             copy[at++] = 'x';
@@ -133,7 +162,8 @@ void show_finding(void* context, const Finding& finding)
     show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(finding.line));
     char text[QUOTED_SIZE];
     char number[QUOTED_SIZE];
-    text_of(finding, text, finding.length);
+    text_of(finding.text, finding.length, text);
+    text_of(finding.text + finding.number_at, finding.number_length, number);
     switch (finding.kind) {
     case FindingKind::empty_file:
         show_code_text(EMPTY_FILE);
@@ -143,68 +173,104 @@ void show_finding(void* context, const Finding& finding)
         break;
     case FindingKind::nul_byte:
         show_code_text(finding.count == 1 ? NUL_BYTE_IN_PIECE : NUL_BYTE);
+        show_code_text(SAVE_AS_TEXT);
         break;
     case FindingKind::long_line:
         show_code_text(LONG_LINE);
         break;
     case FindingKind::kind_word:
         show_code_format(format(KIND_WORD), text, finding.column);
+        show_code_text(WRITE_KIND);
         break;
     case FindingKind::direction_word:
         show_code_format(format(DIRECTION_WORD), text);
+        show_code_text(WRITE_DIRECTION);
         break;
     case FindingKind::column_names:
         show_code_format(format(COLUMN_NAMES), text, finding.column);
+        show_code_text(MAKE_COMMENT);
         break;
     case FindingKind::end_word:
         if (finding.count > 0)
             show_code_format(format(END_WORD_TOO_LONG), text, finding.column, finding.count);
         else
             show_code_format(format(END_WORD), text);
+        show_code_text(WRITE_END);
         break;
     case FindingKind::start_marker_inside:
         show_code_format(format(START_MARKER_INSIDE), text);
+        show_code_format(format(REWORD), START_MARKER);
         break;
     case FindingKind::end_marker_inside:
         show_code_format(format(END_MARKER_INSIDE), text);
+        show_code_format(format(REWORD), END_MARKER);
         break;
     case FindingKind::quote:
-        show_code_format(format(QUOTE), finding.column);
+        show_code_format(finding.count == 0 ? format(QUOTES_KEPT) : format(QUOTE), finding.column);
+        if (finding.count > 0)
+            show_code_text(UNQUOTE);
         break;
     case FindingKind::extra_fields:
         show_code_format(
             finding.count == 1 ? format(EXTRA_FIELD) : format(EXTRA_FIELDS), finding.count, finding.column);
+        if (finding.column < MAX_COLUMNS)
+            show_code_text(MORE_COLUMNS);
+        show_code_text(finding.count == 1 ? REMOVE_FIELD : REMOVE_FIELDS);
         break;
     case FindingKind::not_a_number:
         show_code_format(format(NOT_A_NUMBER), text, finding.column);
+        if (finding.number_length > 0) {
+            show_code_format(format(WRITE_AS), number);
+        } else {
+            show_code_text(WRITE_NUMBER);
+            show_code_text(MARK_ALPHABETIC);
+        }
         break;
     case FindingKind::empty_sort_cell:
         show_code_format(format(EMPTY_SORT_CELL), finding.column);
         break;
     case FindingKind::number_cut:
-        show_code_format(format(NUMBER_CUT), text, finding.column, text_of(finding, number, finding.number_length));
+        show_code_format(format(NUMBER_CUT), text, finding.column, number);
+        show_code_text(MARK_ALPHABETIC);
         break;
     case FindingKind::comma_in_number:
-        show_code_format(
-            format(COMMA_IN_NUMBER), text, finding.column, text_of(finding, number, finding.number_length));
+        show_code_format(format(COMMA_IN_NUMBER), text, finding.column, number);
+        // The number as a run would read it whole.
+        for (char* c = text; *c != '\0'; ++c) {
+            if (*c == ',')
+                *c = '.';
+        }
+        show_code_format(format(WITH_A_POINT), text);
         break;
     case FindingKind::long_field:
-        if (finding.letters > 0)
+        if (finding.letters > 0) {
             show_code_format(format(LONG_UTF8_FIELD), finding.column, finding.letters, finding.count);
-        else
+            show_code_text(SHORTEN);
+        } else {
             show_code_format(format(LONG_FIELD), finding.column, finding.count);
+        }
+        break;
+    case FindingKind::empty_field:
+        show_code_format(format(EMPTY_FIELD), text, finding.column, finding.count);
+        break;
+    case FindingKind::blank_separated:
+        show_code_format(format(BLANK_SEPARATED), text, finding.column);
         break;
     }
 }
 
 void check_piece_of(void* context, const PieceSeen& piece) { check_piece(*static_cast<DataCheck*>(context), piece); }
 
-// Says where and why a run would fail, if it would; returns whether it would.
-bool show_run_failure(const ReadOutcome& outcome, const ColumnTable& table)
+// Says where and why a run would fail, if it would, as the last finding;
+// returns whether it would.
+bool show_run_failure(const ReadOutcome& outcome, const ColumnTable& table, Tally& tally)
 {
     if (outcome.stop == ReadStop::long_field)
         return true;  // the field's finding has said so
+    Finding failure{};
     if (outcome.stop == ReadStop::read_error || outcome.stop == ReadStop::table_full) {
+        failure.line = outcome.line;
+        count_finding(tally, failure);
         show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(outcome.line));
         show_code_text(outcome.stop == ReadStop::table_full ? TABLE_FULL : CANNOT_READ);
         return true;
@@ -222,20 +288,29 @@ bool show_run_failure(const ReadOutcome& outcome, const ColumnTable& table)
         line = table.sort_column_line;
     else if (problem == HeaderProblem::no_start_marker)
         line = 0;
+    failure.line = line;
+    count_finding(tally, failure);
     if (line > 0)
         show_code_format(format(AT_LINE), DATA_FILE_NAME, static_cast<long long>(line));
     else
         show_code_format(format(IN_FILE), DATA_FILE_NAME);
-    if (problem == HeaderProblem::no_start_marker)
+    if (problem == HeaderProblem::no_start_marker) {
         show_code_text(NO_START);
-    else if (no_count)
-        show_code_text(NO_COUNT);
-    else if (problem == HeaderProblem::bad_column_count)
-        show_code_text(BAD_COUNT);
-    else if (problem == HeaderProblem::incomplete)
-        show_code_text(INCOMPLETE);
-    else
+        return true;
+    }
+    if (no_count || problem == HeaderProblem::incomplete) {
+        show_code_text(no_count ? NO_COUNT : INCOMPLETE);
+        show_code_text(COMPLETE_HEADER);
+    } else if (problem == HeaderProblem::bad_column_count) {
+        // As the header has it, where it fits the value kept.
+        if (table.column_count_overflow)
+            show_code_text(BAD_COUNT);
+        else
+            show_code_format(format(COUNT_IS), table.column_count);
+        show_code_text(table.column_count > MAX_COLUMNS ? FEWER_COLUMNS : WRITE_COUNT);
+    } else {
         show_code_format(format(BAD_SORT_COLUMN), table.column_count);
+    }
     return true;
 }
 
@@ -262,7 +337,7 @@ int check_data_file(ColumnTable& table)
     close_run_file(file);
     finish_check(check);
 
-    const bool fails = show_run_failure(outcome, table);
+    const bool fails = show_run_failure(outcome, table, tally);
     if (outcome.stop == ReadStop::read_error) {
         std::fflush(stdout);
         tell_read_failure(read_error);

@@ -117,7 +117,27 @@ int utf8_letters(std::string_view text)
     return beyond_ascii ? letters : 0;
 }
 
-void tell(DataCheck& check, const Finding& finding) { check.sink(check.context, finding); }
+// Once the header fails a run, only what stops a run before the header is
+// looked at is told: the rest of the file does not matter to it.
+void tell(DataCheck& check, const Finding& finding)
+{
+    if (!check.header_fails || finding.kind == FindingKind::long_field
+        || (finding.kind == FindingKind::end_word && finding.count > 0))
+        check.sink(check.context, finding);
+}
+
+// Whether a header value that a run refuses has been read: the count, once
+// the reading has passed it, or the sort column likewise.
+bool header_fails(const DataCheck& check)
+{
+    const ColumnTable& header = *check.header;
+    if (check.state == HeaderState::reading_count)
+        return false;
+    if (header.column_count_overflow || header.column_count < 1 || header.column_count > MAX_COLUMNS)
+        return true;
+    return (check.state == HeaderState::reading_direction || check.state == HeaderState::reading_data)
+        && (header.sort_column_overflow || header.sort_column < 1 || header.sort_column > header.column_count);
+}
 
 bool is_numeric_column(const DataCheck& check, int column)
 {
@@ -184,29 +204,80 @@ bool is_end_word(const char* line)
 
 Finding finding_of(FindingKind kind, LineCount line, int column, std::string_view text)
 {
-    return {kind, line, column, text.data(), static_cast<int>(text.size()), 0, 0, 0};
+    return {kind, line, column, text.data(), static_cast<int>(text.size()), 0, 0, 0, 0};
 }
 
 // A comma that stands between digits may be a decimal or thousands comma,
 // but only where the line does not separate its fields by commas alone, or
 // has more fields than columns: else it is the line's own.
-bool comma_may_be_in_number(const DataCheck& check, const char* line)
+bool comma_may_be_in_number(const DataCheck& check, const char* line, int field_count)
 {
-    if (line[std::strcspn(line, ";\t")] != '\0')
-        return true;
-    int field_count = 0;
+    return line[std::strcspn(line, ";\t")] != '\0' || field_count > stored_columns(*check.header);
+}
+
+int count_fields(const char* line)
+{
+    int count = 0;
     for (FieldSplitter counter{line}; !next_field(counter).empty();)
-        ++field_count;
-    return field_count > stored_columns(*check.header);
+        ++count;
+    return count;
+}
+
+bool tabs_only(const char* from, const char* to)
+{
+    while (from < to && *from == '\t')
+        ++from;
+    return from == to;
+}
+
+// Whether `field` holds a run of blanks between values: values lined up in
+// columns by blanks.
+bool has_blank_gap(std::string_view field)
+{
+    int blanks = 0;
+    bool value = false;
+    for (const char c : field) {
+        if (c == ' ') {
+            ++blanks;
+            continue;
+        }
+        if (value && blanks > 1)
+            return true;
+        value = true;
+        blanks = 0;
+    }
+    return false;
+}
+
+// The quote finding for `field`, a field that begins with a double quote,
+// `rest` being what follows it on the line: how many fields after it a run
+// makes of the quoted text, up to the field that ends the quote or the
+// line.
+Finding quote_finding(LineCount line_number, int column, std::string_view field, const char* rest)
+{
+    Finding finding = finding_of(FindingKind::quote, line_number, column, field);
+    if (field.size() > 1 && field.back() == '"')
+        return finding;
+    FieldSplitter after{rest};
+    for (std::string_view next = next_field(after); !next.empty(); next = next_field(after)) {
+        ++finding.count;
+        if (next.back() == '"')
+            break;
+    }
+    return finding;
 }
 
 // Returns false where a run stops at this line.
 bool check_data_line(DataCheck& check, const char* line, LineCount line_number, int names)
 {
     const int sort_column = check.header->sort_column - 1;
+    const int columns = stored_columns(*check.header);
     // Its length is needed seldom.
     const auto whole = [line] { return std::string_view{line, std::strlen(line)}; };
-    if (names > 0) {
+    // Made a comment, a names line is gone with all it does to the table;
+    // else a cause may put the fields after it in other columns.
+    bool moved = names > 0;
+    if (moved) {
         tell(check, finding_of(FindingKind::column_names, line_number, names, whole()));
     } else if (is_end_word(line)) {
         // A run reads it as a row, which may not fit the cells: the word's
@@ -225,19 +296,37 @@ bool check_data_line(DataCheck& check, const char* line, LineCount line_number, 
         tell(check, finding);
         return finding.count == 0;
     }
+    const int field_count = count_fields(line);
+    const bool short_line = field_count < columns;
     FieldSplitter fields{line};
-    bool quote_told = false;
     int extra = 0;
     int column = 0;
     for (;; ++column) {
+        const char* const before = fields.rest;
         const std::string_view field = next_field(fields);
         if (field.empty())
             break;
-        if (field[0] == '"' && !quote_told) {
-            tell(check, finding_of(FindingKind::quote, line_number, column + 1, field));
-            quote_told = true;
+        const bool stored = is_stored_column(check, column);
+        if (!moved && stored && short_line && has_blank_gap(field)) {
+            tell(check, finding_of(FindingKind::blank_separated, line_number, column + 1, field));
+            moved = true;
         }
-        if (!is_stored_column(check, column)) {
+        // Separators with no field between them count as one, and those
+        // at the line's start as none: the field lands to the left of
+        // where it was meant. A run of tabs may only line the fields up.
+        const int skipped = static_cast<int>(field.data() - before) - (column > 0 ? 1 : 0);
+        if (!moved && stored && skipped > 0 && (short_line || !tabs_only(before, field.data()))) {
+            Finding finding = finding_of(FindingKind::empty_field, line_number, column + 1, field);
+            finding.count = column + 1 + skipped;
+            tell(check, finding);
+            moved = true;
+        }
+        if (field[0] == '"' && !moved) {
+            const Finding finding = quote_finding(line_number, column + 1, field, fields.rest);
+            tell(check, finding);
+            moved = finding.count > 0;
+        }
+        if (!stored) {
             ++extra;
             continue;
         }
@@ -248,28 +337,39 @@ bool check_data_line(DataCheck& check, const char* line, LineCount line_number, 
             tell(check, finding);
             return false;
         }
-        if (!is_numeric_column(check, column) || names > 0)
+        if (moved || !is_numeric_column(check, column))
             continue;
         const int length = number_length(field);
         const std::string_view after{field.data() + length, field.size() - static_cast<std::size_t>(length)};
         Finding finding = finding_of(FindingKind::not_a_number, line_number, column + 1, field);
         finding.number_length = length;
         if (length == 0) {
+            // A sign or a word before the number, as in $12.99.
+            for (std::size_t at = 1; at < field.size() && finding.number_length == 0; ++at) {
+                if (is_digit(field[at])) {
+                    finding.number_at = static_cast<int>(at) - (field[at - 1] == '.' || field[at - 1] == '-' ? 1 : 0);
+                    const auto number_at = static_cast<std::size_t>(finding.number_at);
+                    finding.number_length = number_length({field.data() + number_at, field.size() - number_at});
+                }
+            }
             tell(check, finding);
         } else if (has_digit(after)) {
             finding.kind = FindingKind::number_cut;
             tell(check, finding);
         } else if (after.empty() && fields.rest[0] == ',' && is_digit(fields.rest[1])
-            && comma_may_be_in_number(check, line)) {
+            && comma_may_be_in_number(check, line, field_count)) {
             finding.kind = FindingKind::comma_in_number;
             finding.length = static_cast<int>(std::strcspn(fields.rest + 1, FIELD_SEPARATORS)) + length + 1;
             tell(check, finding);
+            moved = true;
         }
     }
-    if (sort_column >= column && sort_column < stored_columns(*check.header) && is_numeric_column(check, sort_column))
+    if (moved)
+        return true;
+    if (sort_column >= column && sort_column < columns && is_numeric_column(check, sort_column))
         tell(check, finding_of(FindingKind::empty_sort_cell, line_number, sort_column + 1, {}));
     if (extra > 0) {
-        Finding finding = finding_of(FindingKind::extra_fields, line_number, stored_columns(*check.header), {});
+        Finding finding = finding_of(FindingKind::extra_fields, line_number, columns, {});
         finding.count = extra;
         tell(check, finding);
     }
@@ -319,6 +419,7 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         return;
     if (!check.form_known && !is_text(check))
         return;
+    check.header_fails = check.header_fails || header_fails(check);
     const char* const piece = seen.text;
     const LineCount piece_line = seen.line;
     const bool continuation = check.continued;

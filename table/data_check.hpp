@@ -19,13 +19,21 @@ enum class FindingKind : std::uint8_t {
     end_word,
     start_marker_inside,  // `text`: a data line that holds the start marker
     end_marker_inside,  // `text`: a data line that holds the end marker
-    quote,  // `text`: the field, `column`: its place
+    // `text`: the field, `column`: its place, `count`: the fields after it
+    // that a run makes of the quoted text.
+    quote,
     extra_fields,  // `count`: how many
-    not_a_number,  // `text`: the cell, `column`
+    not_a_number,  // `text`: the cell, `column`, and the number in it
     empty_sort_cell,  // `column`
     number_cut,  // `text`: the cell, `length` of its number, `column`
     comma_in_number,  // `text`: the number and what follows the comma
     long_field,  // `text`: the field, `count` bytes, `letters` if UTF-8
+    // `text`: the field that follows separators with no field between
+    // them, `column` where a run puts it, `count` where it was meant to go.
+    empty_field,
+    // `text`: a field whose values stand apart by blanks, `column` its
+    // place, on a line with fewer fields than columns.
+    blank_separated,
 };
 
 struct Finding {
@@ -36,7 +44,10 @@ struct Finding {
     int length;
     int count;
     int letters;  // UTF-8 characters in `text`, 0 when it is not UTF-8
-    int number_length;  // for number_cut and comma_in_number
+    // For number_cut and comma_in_number, and for not_a_number the number
+    // that begins `number_at` bytes into the cell, if one does.
+    int number_length;
+    int number_at;
 };
 
 using FindingSink = void (*)(void* context, const Finding& finding);
@@ -47,7 +58,12 @@ using FindingSink = void (*)(void* context, const Finding& finding);
 // order, then finish_check. Each finding goes to `sink`, in the order of the
 // lines. The check stops where a run would: at the end marker, the end of
 // the text, a 201st data line, or a field too long for its cell, which is
-// its last finding. Storage is fixed whatever the file holds.
+// its last finding. Once a header value that a run refuses has been read,
+// only a field too long for its cell, which ends a run before the header
+// is looked at, is told. A line has one finding a cause: where a cause puts
+// the fields after it in other columns, what that does to them is its
+// doing, and only a field too long for its cell is told beside it.
+// Storage is fixed whatever the file holds.
 struct DataCheck {
     const ColumnTable* header;
     FindingSink sink;
@@ -58,6 +74,7 @@ struct DataCheck {
     bool nul_told;
     bool long_line_told;
     bool started;  // the start marker was met
+    bool header_fails;  // a header value that a run refuses was read
     bool continued;  // the last piece went on in the next
     HeaderState state;
     int kind_index;

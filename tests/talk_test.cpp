@@ -88,64 +88,122 @@ TEST(Options, AnswerWithoutSortingOrWriting)
     }
 }
 
+// What a club exports from its spreadsheet, and a price list written with
+// decimal commas, each with the header put before its rows.
+const std::string CLUB = "Club results, autumn 2026\r\nSTARTOFDATA\r\n5\r\na\r\na\r\nn\r\nn\r\nn\r\n5\r\nd\r\n"
+                         "Name,Club,Date,Fee,Points\r\n\"Müller, Jürgen\",TV Köln,2026-11-03,€15.00,42\r\n"
+                         "Ben Okafor,SC Nord,2026-11-03,€15.00,38\r\n\"Şahin, Ayşe\",TV Köln,2026-11-10,€15.00,45\r\n"
+                         "Lea Brandt,SC Nord,2026-11-10,€15.00,40\r\nENDOFDATA\r\n";
+const std::string PRICES = "Preisliste Eisenwaren\nSTARTOFDATA\n3\na\nn\na\n2\ni\nSchraube M4;0,12;Stück\n"
+                           "Mutter M4;0,08;Stück\nKabel 2 m;3,50;Meter\nDübel 6 mm;1,20;Packung\nENDOFDATA\n";
+
+std::string rows(int count)
+{
+    std::string text = "STARTOFDATA\n; one number a row\n1\nn\n1\ni\n";
+    for (int row = 1; row <= count; ++row)
+        text += std::to_string(row) + "\n";
+    return text;
+}
+
 TEST(Options, CheckSaysWhereARunFails)
 {
+    const std::string club_date = " in numeric column 3 is worth 2026: a run's number ends before the cell's digits "
+                                  "do; mark the column alphabetic with a\n";
+    const std::string club_fee
+        = ": \"€15.00\" in numeric column 4 does not begin with a number: a run takes it as 0; write it as 15.00\n";
+    const std::string club_quote = ": field 1 begins with a double quote, which does not quote: a comma inside ends "
+                                   "the field; remove the quotes and the comma inside them\n";
+    const auto price = [](int line, const char* number, const char* taken, const char* point) {
+        return "ZEPHRIN.DAT:" + std::to_string(line) + ": \"" + number
+            + "\" in numeric column 2 is split at its comma: a run takes " + taken
+            + " there, and what follows the comma as the next field; write it with a point: " + point + "\n";
+    };
     const struct {
         const char* catches;
         std::optional<std::string> data;
         std::string output;
     } cases[] = {
         {"a missing file taken as clean", std::nullopt, "ZEPHRIN.DAT: a run fails: the file cannot be opened\n"},
-        {"a header failure without its line", "STARTOFDATA\n3\na\na\nn\n7\ni\n",
-            "ZEPHRIN.DAT:6: a run fails: the sort column must be 1 to the column count, 3\n"
-            "ZEPHRIN.DAT: no findings; a run fails\n"},
+        {"a header failure without its line, or left out of the summary", "STARTOFDATA\n3\na\na\nn\n7\ni\nx,y,$1\n",
+            "ZEPHRIN.DAT:6: a run fails: the sort column must be 1 to the column count, 3; write the number of the "
+            "column to sort on\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
         {"findings not summed up", "STARTOFDATA\n1\nn\n1\nascending\n$12.99\n",
             "ZEPHRIN.DAT:5: \"ascending\" sorts decreasing: only a direction line that begins with a lower-case i "
-            "sorts increasing\n"
-            "ZEPHRIN.DAT:6: \"$12.99\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
+            "sorts increasing; write i or d\n"
+            "ZEPHRIN.DAT:6: \"$12.99\" in numeric column 1 does not begin with a number: a run takes it as 0; write "
+            "it as 12.99\n"
             "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 1, columns: 1)\n"},
         {"two findings on one line counted as on lines", "STARTOFDATA\n2\nn\nn\n1\ni\n$1,n/a\n",
-            "ZEPHRIN.DAT:7: \"$1\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
-            "ZEPHRIN.DAT:7: \"n/a\" in numeric column 2 does not begin with a number: a run takes it as 0\n"
+            "ZEPHRIN.DAT:7: \"$1\" in numeric column 1 does not begin with a number: a run takes it as 0; write it as "
+            "1\n"
+            "ZEPHRIN.DAT:7: \"n/a\" in numeric column 2 does not begin with a number: a run takes it as 0; write a "
+            "number, or mark the column alphabetic with a\n"
             "ZEPHRIN.DAT: 2 findings on 1 line; a run sorts the table (rows: 1, columns: 2)\n"},
         {"line 0 for a header that ends before its count", "STARTOFDATA\nENDOFDATA\n",
-            "ZEPHRIN.DAT:2: a run fails: the data ends before the header's column count\n"
-            "ZEPHRIN.DAT: no findings; a run fails\n"},
+            "ZEPHRIN.DAT:2: a run fails: the data ends before the header's column count; complete the header\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
         {"line 0 for a file of lone CR line ends", "STARTOFDATA\r1\ra\r1\ri\rx\r",
-            "ZEPHRIN.DAT: a run fails: the data ends before the header's column count\n"
-            "ZEPHRIN.DAT: no findings; a run fails\n"},
+            "ZEPHRIN.DAT: a run fails: the data ends before the header's column count; complete the header\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
         {"a one-row table left unchecked", "STARTOFDATA\n1\na\n1\ni\n" + std::string(35, 'a') + "\nENDOFDATA\n",
-            "ZEPHRIN.DAT:6: field 1 is 35 bytes long, and a cell holds 29: a run stops here with its message\n"
+            "ZEPHRIN.DAT:6: field 1 is 35 bytes long, and a cell holds 29: a run stops here with its message; shorten "
+            "it\n"
             "ZEPHRIN.DAT: 1 finding; a run fails\n"},
         {"findings out of line order, and their lines miscounted", "STARTOFDATA\n1\nn\n1\ni\n$1\nx\0y\n"s,
-            "ZEPHRIN.DAT:6: \"$1\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
-            "ZEPHRIN.DAT:7: the line holds a NUL byte: a run ignores what follows it on its line\n"
-            "ZEPHRIN.DAT:7: \"x\" in numeric column 1 does not begin with a number: a run takes it as 0\n"
+            "ZEPHRIN.DAT:6: \"$1\" in numeric column 1 does not begin with a number: a run takes it as 0; write it as "
+            "1\n"
+            "ZEPHRIN.DAT:7: the line holds a NUL byte: a run ignores what follows it on its line; save the file as "
+            "plain text\n"
+            "ZEPHRIN.DAT:7: \"x\" in numeric column 1 does not begin with a number: a run takes it as 0; write a "
+            "number, or mark the column alphabetic with a\n"
             "ZEPHRIN.DAT: 3 findings on 2 lines; a run sorts the table (rows: 2, columns: 1)\n"},
         {"data lines lost to the markers they hold, unsaid",
             "STARTOFDATA\n2\na\nn\n1\ni\nbolt,3\nnut STARTOFDATA,4\nwasher ENDOFDATA,1\nscrew,2\n",
             "ZEPHRIN.DAT:8: \"nut STARTOFDATA,4\" holds STARTOFDATA: a run skips every line that holds it, and makes "
-            "no row of this one\n"
+            "no row of this one; reword it without STARTOFDATA\n"
             "ZEPHRIN.DAT:9: \"washer ENDOFDATA,1\" holds ENDOFDATA: a run ends the data here, and reads neither this "
-            "line nor those after it\n"
+            "line nor those after it; reword it without ENDOFDATA\n"
             "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 1, columns: 2)\n"},
         {"an end word said to be sorted in where a run stops at it",
             "STARTOFDATA\n1\na\n1\ni\nbolt\n-------------------- END --------------------\nnut\n",
             "ZEPHRIN.DAT:7: \"-------------------- END --------------------\" is not the end marker ENDOFDATA: a run "
-            "reads it as a row and stops here with its message, field 1 being 45 bytes long\n"
+            "reads it as a row and stops here with its message, field 1 being 45 bytes long; write ENDOFDATA\n"
             "ZEPHRIN.DAT: 1 finding; a run fails\n"},
         {"control bytes of the file sent to the terminal", "STARTOFDATA\n1\nText\x1b]0;pwned\x07\x1b[2J\x7f\n1\ni\n",
             "ZEPHRIN.DAT:3: \"Text\\x1b]0;pwned\\x07\\x1b[2J\\x7f\" makes column 1 numeric: only a kind line that "
-            "begins "
-            "with a lower-case a makes its column alphabetic\n"
+            "begins with a lower-case a makes its column alphabetic; write a or n\n"
             "ZEPHRIN.DAT: 1 finding; a run sorts the table (rows: 0, columns: 1)\n"},
         {"a NUL byte said to end a long line", "STARTOFDATA\n1\na\n1\ni\nab\0"s + std::string(98, 'c') + "\n",
             "ZEPHRIN.DAT:6: the line holds a NUL byte: a run ignores what follows it within the 80 characters that "
-            "hold "
-            "it\n"
+            "hold it; save the file as plain text\n"
             "ZEPHRIN.DAT:6: the line is longer than 80 characters: a run reads what follows the 80th as a line of its "
-            "own\n"
+            "own; shorten it\n"
             "ZEPHRIN.DAT: 2 findings on 1 line; a run sorts the table (rows: 2, columns: 1)\n"},
+        {"a club's export: no remedies, or a quote's knock-on findings told apart from it", CLUB,
+            "ZEPHRIN.DAT:11: \"Name,Club,Date,Fee,Points\" looks like column names (column 4 is numeric, and the lines "
+            "after it have numbers there): a run sorts it in as a row; put ; before it to make it a comment\n"
+            "ZEPHRIN.DAT:12"
+                + club_quote + "ZEPHRIN.DAT:13: \"2026-11-03\"" + club_date + "ZEPHRIN.DAT:13" + club_fee
+                + "ZEPHRIN.DAT:14" + club_quote + "ZEPHRIN.DAT:15: \"2026-11-10\"" + club_date + "ZEPHRIN.DAT:15"
+                + club_fee + "ZEPHRIN.DAT: 7 findings on 5 lines; a run sorts the table (rows: 5, columns: 5)\n"},
+        {"a price list: no remedy, or the field a decimal comma makes told apart from it", PRICES,
+            price(9, "0,12", "0", "0.12") + price(10, "0,08", "0", "0.08") + price(11, "3,50", "3", "3.50")
+                + price(12, "1,20", "1", "1.20")
+                + "ZEPHRIN.DAT: 4 findings on 4 lines; a run sorts the table (rows: 4, columns: 3)\n"},
+        {"a summary of no findings after a failure at line 207", rows(201),
+            "ZEPHRIN.DAT:207: a run fails here: a table holds 200 data lines, and this is one more; split the file\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"9 columns said as 8, with findings past the count, out of line order",
+            "STARTOFDATA\n9\na\na\na\na\na\na\na\na\na\n1\ni\na,b,c,d,e,f,g,h,i\n",
+            "ZEPHRIN.DAT:2: a run fails: the column count is 9, and must be 1 to 8; leave out columns\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"an empty field said to empty the sort cell, and values lined up by blanks",
+            "STARTOFDATA\n3\na\na\nn\n3\ni\nBen,,30\nbolt   B2   120\n",
+            "ZEPHRIN.DAT:8: a run puts \"30\" in column 2, not 3: it skips the empty field; write 0 or - in it\n"
+            "ZEPHRIN.DAT:9: \"bolt   B2   120\" lines its values up with blanks: a run puts them all in column 1; put "
+            "commas between them\n"
+            "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 2, columns: 3)\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
