@@ -70,6 +70,8 @@ CODE_TEXT constexpr char NUMBER_CUT[]
 CODE_TEXT constexpr char COMMA_IN_NUMBER[] = "\"%s\" in numeric column %d is split at its comma: a run takes %s "
                                              "there, and what follows the comma as the next field";
 CODE_TEXT constexpr char WITH_A_POINT[] = "; write it with a point: %s\n";
+CODE_TEXT constexpr char POINT_OR_THOUSANDS[] = "; write it with a point, %s, or without the comma where it groups "
+                                                "thousands: %s\n";
 CODE_TEXT constexpr char LONG_FIELD[] = "field %d is %d bytes long, and a cell holds 29: a run stops here with its "
                                         "message; shorten it\n";
 CODE_TEXT constexpr char LONG_UTF8_FIELD[] = "field %d is %d letters of UTF-8 in %d bytes, and a cell holds 29 "
@@ -233,15 +235,28 @@ void show_finding(void* context, const Finding& finding)
         show_code_format(format(NUMBER_CUT), text, finding.column, number);
         show_code_text(MARK_ALPHABETIC);
         break;
-    case FindingKind::comma_in_number:
+    case FindingKind::comma_in_number: {
         show_code_format(format(COMMA_IN_NUMBER), text, finding.column, number);
-        // The number as a run would read it whole.
-        for (char* c = text; *c != '\0'; ++c) {
-            if (*c == ',')
-                *c = '.';
+        // The number as a run would read it whole; three digits after the
+        // comma may as well be thousands (1,234), and then it goes.
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        bool thousands = false;
+        int kept = 0;
+        for (int i = 0; text[i] != '\0'; ++i) {
+            if (text[i] == ',') {
+                thousands = digit(text[i + 1]) && digit(text[i + 2]) && digit(text[i + 3]) && !digit(text[i + 4]);
+                text[i] = '.';
+            } else {
+                number[kept++] = text[i];
+            }
         }
-        show_code_format(format(WITH_A_POINT), text);
+        number[kept] = '\0';
+        if (thousands)
+            show_code_format(format(POINT_OR_THOUSANDS), text, number);
+        else
+            show_code_format(format(WITH_A_POINT), text);
         break;
+    }
     case FindingKind::long_field:
         if (finding.letters > 0) {
             show_code_format(format(LONG_UTF8_FIELD), finding.column, finding.letters, finding.count);

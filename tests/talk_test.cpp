@@ -124,6 +124,11 @@ TEST(Options, CheckSaysWhereARunFails)
         std::string output;
     } cases[] = {
         {"a missing file taken as clean", std::nullopt, "ZEPHRIN.DAT: a run fails: the file cannot be opened\n"},
+        {"a comma that may group thousands told only as a decimal comma", "STARTOFDATA\n2\na\nn\n2\ni\nbolt;1,234\n",
+            "ZEPHRIN.DAT:7: \"1,234\" in numeric column 2 is split at its comma: a run takes 1 there, and what follows "
+            "the comma as the next field; write it with a point, 1.234, or without the comma where it groups "
+            "thousands: 1234\n"
+            "ZEPHRIN.DAT: 1 finding; a run sorts the table (rows: 1, columns: 2)\n"},
         {"a header failure without its line, or left out of the summary", "STARTOFDATA\n3\na\na\nn\n7\ni\nx,y,$1\n",
             "ZEPHRIN.DAT:6: a run fails: the sort column must be 1 to the column count, 3; write the number of the "
             "column to sort on\n"
