@@ -74,8 +74,8 @@ CODE_TEXT constexpr char ONE_FINDING[] = "1 finding; ";
 CODE_TEXT constexpr char RUN_FAILS[] = "a run fails\n";
 CODE_TEXT constexpr char RUN_SORTS[] = "a run sorts the table (rows: %d, columns: %d)\n";
 
-CODE_TEXT constexpr char DOUBTFUL_LINES[] = "%lld lines of %s may not read as meant: zephrin --check shows them";
-CODE_TEXT constexpr char DOUBTFUL_LINE[] = "1 line of %s may not read as meant: zephrin --check shows it";
+CODE_TEXT constexpr char DOUBTFUL_LINES[] = "%lld lines of %s may not read as meant: zephrin --check says why";
+CODE_TEXT constexpr char DOUBTFUL_LINE[] = "1 line of %s may not read as meant: zephrin --check says why";
 
 // A format is copied whole before it is used (console/code_text.hpp).
 template <std::size_t N> constexpr const char* format(const char (&text)[N])
