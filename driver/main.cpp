@@ -40,6 +40,8 @@ int main(int argc, char** argv)
         end_run(1);
     show_counts(run_table);
     check_header(run_table);
+    // The data is read: what fails from here on is the report's.
+    set_last_words(nullptr);
     write_report(run_table);
     tell_doubtful_lines();
     end_run(0);

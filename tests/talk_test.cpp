@@ -237,6 +237,35 @@ TEST(Reasons, FollowEachDataFileFailure)
                 + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
                   "Sort column in data file must be 1 to 1\n",
             "zephrin: ZEPHRIN.DAT:4: the sort column is read here\n"},
+        {"a long field without its bytes",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n1\ni\n" + std::string(35, 'x')); },
+            BANNER + "Line 6 of data file has a field longer than 29 characters\n",
+            "zephrin: ZEPHRIN.DAT:6: field 1 is 35 bytes long, and a cell holds 29\n"},
+        {"a UTF-8 name's letters unsaid, or its line past 80 columns",
+            [](const ScratchDir& dir) {
+                dir.write("ZEPHRIN.DAT", "STARTOFDATA\n2\nn\na\n1\ni\n7,Анастасия Кузнецова\n");
+            },
+            BANNER + "Line 7 of data file has a field longer than 29 characters\n",
+            "zephrin: ZEPHRIN.DAT:7: field 2 is 19 letters of UTF-8 in 37 bytes, and a cell\n"
+            "         holds 29 bytes\n"},
+        {"a full table without the line that overfills it",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\nn\n1\ni\n" + repeated("7\n", 201)); },
+            BANNER + "More than maximum (200) data items in data file\n",
+            "zephrin: ZEPHRIN.DAT:206: a table holds 200 data lines, and this is one more\n"},
+        {"a failure silent on what else the check finds",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\nAlpha\n2\ni\n"); },
+            BANNER
+                + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
+                  "Sort column in data file must be 1 to 1\n",
+            "zephrin: ZEPHRIN.DAT:4: the sort column is read here\n"
+            "zephrin: zephrin --check lists what else may not read as meant\n"},
+        {"a long field's finding taken for something else",
+            [](const ScratchDir& dir) {
+                dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\nn\n1\ni\n$5\n" + std::string(30, '9') + "\n");
+            },
+            BANNER + "Line 7 of data file has a field longer than 29 characters\n",
+            "zephrin: ZEPHRIN.DAT:7: field 1 is 30 bytes long, and a cell holds 29\n"
+            "zephrin: zephrin --check lists what else may not read as meant\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
