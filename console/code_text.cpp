@@ -11,6 +11,8 @@ char* copy_code_text(char* copy, const char* text, int size)
     return copy;
 }
 
+void fold_shown_lines(char (&)[FOLDED_COLUMNS]) { }
+
 void show_code_text(const char* text) { std::fputs(text, stdout); }
 
 void show_code_format(const char* format, ...)  // NOLINT(cert-dcl50-cpp)

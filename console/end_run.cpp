@@ -6,6 +6,7 @@
 namespace {
 
 std::FILE* open_files[MAX_RUN_FILES];
+void (*last_words)();
 
 }  // namespace
 
@@ -29,8 +30,16 @@ bool close_run_file(std::FILE* file)
     return std::fclose(file) == 0;
 }
 
+void set_last_words(void (*tell)()) { last_words = tell; }
+
 void end_run(int status)
 {
+    if (status != 0 && last_words != nullptr) {
+        // Said once, even where saying it ends the run again.
+        void (*const tell)() = last_words;
+        last_words = nullptr;
+        tell();
+    }
     for (std::FILE*& slot : open_files) {
         if (slot != nullptr)
             std::fclose(slot);

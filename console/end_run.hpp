@@ -17,6 +17,10 @@ bool close_run_file(std::FILE* file);
 // output and ends the process with `status` (0 or 1).
 [[noreturn]] void end_run(int status);
 
+// Sets what a run that fails says last: end_run calls `tell`, when it is
+// set, before it ends a run with a status other than 0. nullptr unsets it.
+void set_last_words(void (*tell)());
+
 // The next byte of a file from open_run_file, as std::getc gives it. The
 // program has one thread, so where the C library has a getc that takes no
 // lock it is used: taking the stream's lock cost more than the byte itself.

@@ -46,6 +46,7 @@ _start:
         fninit
         fldcw   precision_53_bits
 
+        calll   dos_open_standard_output
         # main(argc, argv), from the command tail in the program segment
         # prefix.
         subl    $4, %esp

@@ -29,8 +29,22 @@ namespace {
 
 }  // namespace
 
-// A constant initialiser, so that it is open before any code runs.
-TextFile standard_output = {STANDARD_OUTPUT_HANDLE, true, true, false, false, END_OF_FILE, 0, 0, {}};
+// Zero to start with, so that its buffer takes no room in ZEPHRIN.COM, whose
+// code and data share 64 KB; start.S opens it before main runs.
+TextFile standard_output;
+
+}  // namespace dos
+
+void dos_open_standard_output()
+{
+    using namespace dos;
+    standard_output.handle = STANDARD_OUTPUT_HANDLE;
+    standard_output.in_use = true;
+    standard_output.writing = true;
+    standard_output.pushed_back = END_OF_FILE;
+}
+
+namespace dos {
 
 TextFile* open_file(const char* name, const char* mode)
 {

@@ -24,7 +24,8 @@ struct TextFile {
     char buffer[FILE_BUFFER_SIZE];
 };
 
-// Standard output, open for writing from the start.
+// Standard output, open for writing once dos_open_standard_output (below)
+// has run, which start.S calls before main.
 extern TextFile standard_output;
 
 // Opens `name` for reading ("r"), creates it for writing ("w"), or creates
@@ -50,3 +51,6 @@ bool close_file(TextFile& file);
 void flush_all_files();
 
 }  // namespace dos
+
+// Opens dos::standard_output for writing.
+extern "C" void dos_open_standard_output();

@@ -105,8 +105,21 @@ CODE_TEXT constexpr char ONE_FINDING[] = "1 finding; ";
 CODE_TEXT constexpr char RUN_FAILS[] = "a run fails\n";
 CODE_TEXT constexpr char RUN_SORTS[] = "a run sorts the table (rows: %d, columns: %d)\n";
 
-CODE_TEXT constexpr char DOUBTFUL_LINES[] = "%lld lines of %s may not read as meant: zephrin --check shows them";
-CODE_TEXT constexpr char DOUBTFUL_LINE[] = "1 line of %s may not read as meant: zephrin --check shows it";
+// What a run says of the check, where the check would find something. On
+// DOS the check's lines are best read from a file: the screen's first rows
+// scroll away.
+#if __STDC_HOSTED__
+CODE_TEXT constexpr char DOUBTFUL_LINES[] = "%lld lines of %s may not read as meant: zephrin --check says why";
+CODE_TEXT constexpr char DOUBTFUL_LINE[] = "1 line of %s may not read as meant: zephrin --check says why";
+CODE_TEXT constexpr char WHAT_ELSE[] = "zephrin --check lists what else may not read as meant";
+#else
+CODE_TEXT constexpr char DOUBTFUL_LINES[] = "%lld lines may not read as meant: ZEPHRIN --check > CHECK.TXT lists them";
+CODE_TEXT constexpr char DOUBTFUL_LINE[] = "1 line may not read as meant: ZEPHRIN --check > CHECK.TXT lists it";
+CODE_TEXT constexpr char WHAT_ELSE[] = "ZEPHRIN --check > CHECK.TXT lists what else may not read as meant";
+#endif
+CODE_TEXT constexpr char LONG_FIELD_HERE[] = "%s:%lld: field %d is %d bytes long, and a cell holds %d";
+CODE_TEXT constexpr char LONG_UTF8_FIELD_HERE[]
+    = "%s:%lld: field %d is %d letters of UTF-8 in %d bytes, and a cell holds %d bytes";
 
 // A format is copied whole before it is used (console/code_text.hpp).
 template <std::size_t N> constexpr const char* format(const char (&text)[N])
@@ -374,39 +387,83 @@ int check_data_file(ColumnTable& table)
     return fails || tally.findings > 0 ? 1 : 0;
 }
 
-#if __STDC_HOSTED__
-
 namespace {
 
-// The check of the run's own reading, and what it found.
-DataCheck doubts;
+// The check of the run's own reading while the reading lasts, what it found,
+// and the field too long for its cell where the reading stopped at one. The
+// check lives on the reading's stack: on DOS the data segment has no room.
+DataCheck* watching;
 Tally doubt_tally;
+struct LongField {
+    LineCount line;
+    int column;
+    int bytes;
+    int letters;
+} long_field;
+// The findings that say no more than the failure's own message and reasons:
+// a misspelt end marker's says more than its long field.
+LineCount failure_findings;
 
-void count_only(void* context, const Finding& finding) { count_finding(*static_cast<Tally*>(context), finding); }
+void watch_finding(void* context, const Finding& finding)
+{
+    count_finding(*static_cast<Tally*>(context), finding);
+    if (finding.kind == FindingKind::long_field || (finding.kind == FindingKind::end_word && finding.count > 0))
+        long_field = {finding.line, finding.column, finding.count, finding.letters};
+    if (finding.kind == FindingKind::long_field || finding.kind == FindingKind::empty_file
+        || finding.kind == FindingKind::utf16)
+        ++failure_findings;
+}
+
+// After a data failure's message: the field, where the run stopped at one,
+// and whether the check has more to say than the failure.
+void tell_failed_reading()
+{
+    if (watching != nullptr)
+        finish_check(*watching);
+    if (long_field.line > 0) {
+        if (long_field.letters > 0)
+            tell_reason(LONG_UTF8_FIELD_HERE, DATA_FILE_NAME, static_cast<long long>(long_field.line),
+                long_field.column, long_field.letters, long_field.bytes, LONGEST_FIELD);
+        else
+            tell_reason(LONG_FIELD_HERE, DATA_FILE_NAME, static_cast<long long>(long_field.line), long_field.column,
+                long_field.bytes, LONGEST_FIELD);
+    }
+    if (doubt_tally.findings > failure_findings)
+        tell_reason(WHAT_ELSE);
+}
 
 }  // namespace
 
-#endif
-
 ReadResult read_and_watch(ColumnTable& table)
 {
-    // Only where the reasons reach the user is the check worth its time.
-#if __STDC_HOSTED__
     doubt_tally = Tally{0, 0, 0};
-    start_check(doubts, table, count_only, &doubt_tally);
-    return read_data_file(table, check_piece_of, &doubts);
-#else
-    return read_data_file(table);
-#endif
+    long_field = LongField{0, 0, 0, 0};
+    failure_findings = 0;
+    DataCheck doubts;
+    start_check(doubts, table, watch_finding, &doubt_tally);
+    watching = &doubts;
+    // A failure of the data, which ends the run inside the reading or at
+    // the header, is told its reasons last.
+    set_last_words(tell_failed_reading);
+    const ReadResult result = read_data_file(table, check_piece_of, &doubts);
+    finish_check(doubts);
+    watching = nullptr;
+    if (result == ReadResult::not_opened)
+        set_last_words(nullptr);
+    return result;
 }
 
 void tell_doubtful_lines()
 {
 #if __STDC_HOSTED__
-    finish_check(doubts);
     if (doubt_tally.lines == 1)
         tell_reason(DOUBTFUL_LINE, DATA_FILE_NAME);
     else if (doubt_tally.lines > 1)
         tell_reason(DOUBTFUL_LINES, static_cast<long long>(doubt_tally.lines), DATA_FILE_NAME);
+#else
+    if (doubt_tally.lines == 1)
+        tell_reason(DOUBTFUL_LINE);
+    else if (doubt_tally.lines > 1)
+        tell_reason(DOUBTFUL_LINES, static_cast<long long>(doubt_tally.lines));
 #endif
 }

@@ -9,9 +9,11 @@
 // would succeed, else 1.
 int check_data_file(ColumnTable& table);
 
-// Fills `table` from the data file as read_data_file does. Where reasons
-// reach the user, the same reading counts the lines that may not read as
-// meant, as the check of the data file finds them.
+// Fills `table` from the data file as read_data_file does. The same reading
+// counts the lines that may not read as meant, as the check of the data file
+// finds them; a failure of the data that ends the run then says, after its
+// message, the field too long for its cell where there is one, and that the
+// check has more where it has.
 ReadResult read_and_watch(ColumnTable& table);
 
 // After a run that succeeded on the table read_and_watch read: one line on

@@ -1,3 +1,4 @@
+#include "console/code_text.hpp"
 #include "console/console.hpp"
 #include "console/end_run.hpp"
 #include "driver/check.hpp"
@@ -12,6 +13,16 @@ namespace {
 
 // Static: the cell block alone is 48,000 bytes, and it starts all zero.
 ColumnTable run_table;
+
+// The check, its lines folded where they are (console/code_text.hpp). A
+// function of its own, so that the held line takes no room from a run's
+// stack.
+[[noreturn, gnu::noinline]] void check_and_end()
+{
+    char line[FOLDED_COLUMNS];
+    fold_shown_lines(line);
+    end_run(check_data_file(run_table));
+}
 
 }  // namespace
 
@@ -29,7 +40,7 @@ int main(int argc, char** argv)
         show_version();
         end_run(0);
     case Request::check:
-        end_run(check_data_file(run_table));
+        check_and_end();
     case Request::mistake:
         end_run(2);
     }
@@ -40,6 +51,8 @@ int main(int argc, char** argv)
         end_run(1);
     show_counts(run_table);
     check_header(run_table);
+    // The data is read: what fails from here on is the report's.
+    set_last_words(nullptr);
     write_report(run_table);
     tell_doubtful_lines();
     end_run(0);

@@ -23,7 +23,12 @@ CODE_TEXT constexpr char HELP[] = "Usage: zephrin [--check | --help | --version]
                                   "Exit status: 0 when the run succeeded (or --check found nothing), 1 when it\n"
                                   "failed (or --check found something), 2 when the command line was wrong.\n"
                                   "\n"
+#if __STDC_HOSTED__
                                   "The manual: man zephrin, or README.TXT where the program was unzipped.\n";
+#else
+                                  // DOS has no manual pages.
+                                  "The manual: README.TXT where the program was unzipped.\n";
+#endif
 CODE_TEXT constexpr char VERSION[] = "zephrin " ZEPHRIN_VERSION "\n"
                                      "MIT licence: Copyright the zephrin developers\n";
 CODE_TEXT constexpr char UNKNOWN[] = "%s is no option, and the program takes no file name: zephrin --help lists "
@@ -37,6 +42,23 @@ CODE_TEXT constexpr char TOO_MANY[] = "one option at a time: zephrin --help list
 CODE_TEXT constexpr char OPTIONS[][10] = {"--help", "-h", "/?", "--version", "--check"};
 constexpr Request REQUESTS[] = {Request::help, Request::help, Request::help, Request::version, Request::check};
 static_assert(sizeof OPTIONS / sizeof *OPTIONS == sizeof REQUESTS / sizeof *REQUESTS);
+
+// Whether `argument` is `option`. DOS users type in capitals as often as
+// not, and DOS takes every other word in any case: there an option is too.
+bool is_option(const char* argument, const char* option)
+{
+#if __STDC_HOSTED__
+    return std::strcmp(argument, option) == 0;
+#else
+    for (;; ++argument, ++option) {
+        const char c = *argument >= 'A' && *argument <= 'Z' ? static_cast<char>(*argument - 'A' + 'a') : *argument;
+        if (c != *option)
+            return false;
+        if (c == '\0')
+            return true;
+    }
+#endif
+}
 
 // A file named on the command line is the commonest mistake: the user means
 // it to be sorted, and is told how.
@@ -64,7 +86,7 @@ Request read_arguments(int argc, const char* const* argv)
     // Walked by its own bounds: no count or index to get wrong.
     for (const auto& name : OPTIONS) {
         char option[sizeof name];
-        if (std::strcmp(argv[1], copy_code_text(option, name, sizeof option)) == 0)
+        if (is_option(argv[1], copy_code_text(option, name, sizeof option)))
             return REQUESTS[&name - OPTIONS];
     }
     tell_unknown(argv[1]);

@@ -56,6 +56,15 @@ namespace {
 
 CODE_TEXT constexpr char NOT_WRITTEN[] = "FAILED TO WRITE OUTPUT FILE: %s\n";
 CODE_TEXT constexpr char NOT_OPENED[] = "FAILED TO OPEN OUTPUT FILE: %s\n";
+CODE_TEXT constexpr char AS_IT_IS[] = "%s";
+
+// Why the report was not replaced, where the system gives words for it.
+void tell_replace_failure()
+{
+    const char* words = replace_failure();
+    if (words[0] != '\0')
+        tell_reason(AS_IT_IS, words);
+}
 
 // Only a report that is whole on disk may be announced as the result. The
 // close is part of that: DOS records the file's length in its directory
@@ -65,7 +74,7 @@ void finish_report(std::FILE* file, ColumnTable& table)
     const bool written = write_sorted_report(file, table);
     if (!finish_replacing(file, REPORT_FILE_NAME, written)) {
         show_failure(NOT_WRITTEN, REPORT_FILE_NAME);
-        tell_reason("%s", replace_failure());
+        tell_replace_failure();
         end_run(1);
     }
     std::printf("\nYour sorted data is on %s\n", REPORT_FILE_NAME);
@@ -78,7 +87,7 @@ void write_report(ColumnTable& table)
     std::FILE* file = start_replacing(REPORT_FILE_NAME);
     if (file == nullptr) {
         show_failure(NOT_OPENED, REPORT_FILE_NAME);
-        tell_reason("%s", replace_failure());
+        tell_replace_failure();
         end_run(1);
     }
     finish_report(file, table);

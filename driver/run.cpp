@@ -14,9 +14,6 @@ CODE_TEXT constexpr char NO_START_MARKER[] = "Data file has no STARTOFDATA line\
 CODE_TEXT constexpr char BAD_COLUMN_COUNT[] = "Column count in data file must be 1 to %d\n";
 CODE_TEXT constexpr char INCOMPLETE[] = "Data file header is incomplete\n";
 CODE_TEXT constexpr char BAD_SORT_COLUMN[] = "Sort column in data file must be 1 to %d\n";
-#if __STDC_HOSTED__
-
-// DOS tells no reasons (console/reason.hpp), and has no room for their texts.
 CODE_TEXT constexpr char EMPTY[] = "%s is empty";
 CODE_TEXT constexpr char UTF16[]
     = "%s is saved as UTF-16 (\"Unicode\"): save it as plain text (ANSI, ASCII or UTF-8) for the program to read it";
@@ -69,12 +66,6 @@ void tell_header_reason(const ColumnTable& table, HeaderProblem problem)
         break;
     }
 }
-
-#else
-
-void tell_header_reason(const ColumnTable&, HeaderProblem) { }
-
-#endif
 
 }  // namespace
 

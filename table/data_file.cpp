@@ -446,6 +446,7 @@ ReadResult read_data_file(ColumnTable& table, PieceWatcher watcher, void* contex
         break;
     case ReadStop::table_full:
         show_failure(TOO_MANY_ROWS, MAX_ROWS);
+        tell_table_full(outcome.line);
         end_run(1);
     case ReadStop::read_error: {
         const int error = errno;

@@ -8,6 +8,17 @@
 #include "files/folder.hpp"
 #include "table/data_file.hpp"
 
+namespace {
+
+CODE_TEXT constexpr char TABLE_FULL[] = "%s:%lld: a table holds %d data lines, and this is one more";
+
+}  // namespace
+
+void tell_table_full(LineCount line)
+{
+    tell_reason(TABLE_FULL, DATA_FILE_NAME, static_cast<long long>(line), MAX_ROWS);
+}
+
 #if __STDC_HOSTED__
 
 namespace {

@@ -9,3 +9,6 @@ void tell_open_failure(int error);
 
 // The data file could not be read to its end, with the errno value `error`.
 void tell_read_failure(int error);
+
+// A data line came with the table full: `line` is where.
+void tell_table_full(LineCount line);

@@ -43,6 +43,14 @@ const std::string HELP = "Usage: zephrin [--check | --help | --version]\n"
                          "\n"
                          "The manual: man zephrin, or README.TXT where the program was unzipped.\n";
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 struct OptionCase {
     std::vector<std::string> arguments;
     int status;
@@ -52,8 +60,6 @@ struct OptionCase {
 
 TEST(Options, AnswerWithoutSortingOrWriting)
 {
-    const std::string unknown
-        = " is no option, and the program takes no file name: zephrin --help lists what it takes\n";
     const OptionCase cases[] = {
         {{"--help"}, 0, HELP, ""},
         {{"-h"}, 0, HELP, ""},
@@ -62,10 +68,14 @@ TEST(Options, AnswerWithoutSortingOrWriting)
         {{"--check"}, 0, "ZEPHRIN.DAT: no findings; a run sorts the table (rows: 5, columns: 3)\n", ""},
         {{"ZEPHRIN.DAT"}, 2, "", "zephrin: the program reads ZEPHRIN.DAT by itself: run zephrin alone\n"},
         {{"my scores.dat"}, 2, "",
-            "zephrin: the program takes no file name and reads only ZEPHRIN.DAT: copy my scores.dat there "
-            "(cp 'my scores.dat' ZEPHRIN.DAT) and run zephrin alone\n"},
-        {{"scores.dat"}, 2, "", "zephrin: scores.dat" + unknown},
-        {{"--Help"}, 2, "", "zephrin: --Help" + unknown},
+            "zephrin: the program takes no file name and reads only ZEPHRIN.DAT: copy my\n"
+            "         scores.dat there (cp 'my scores.dat' ZEPHRIN.DAT) and run zephrin alone\n"},
+        {{"scores.dat"}, 2, "",
+            "zephrin: scores.dat is no option, and the program takes no file name:\n"
+            "         zephrin --help lists what it takes\n"},
+        {{"--Help"}, 2, "",
+            "zephrin: --Help is no option, and the program takes no file name: zephrin --help\n"
+            "         lists what it takes\n"},
         {{"--help", "--version"}, 2, "", "zephrin: one option at a time: zephrin --help lists them\n"},
     };
     for (const OptionCase& c : cases) {
@@ -222,41 +232,42 @@ TEST(Options, CheckSaysWhereARunFails)
 }
 
 const std::string NO_HEADER = BANNER + "Number of columns in a data line = 0\nNumber of data lines read = 0\n";
-const std::string HEADER_ITEMS = "zephrin: the header is the column count, a kind line for each column, the sort "
-                                 "column and the direction, one a line\n";
+const std::string HEADER_ITEMS = "zephrin: the header is the column count, a kind line for each column, the sort\n"
+                                 "         column and the direction, one a line\n";
 
 TEST(Reasons, FollowEachDataFileFailure)
 {
     const std::string not_opened = BANNER + "FAILED TO OPEN DATA FILE: ZEPHRIN.DAT\n";
+    const std::string not_found = "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or\n         directory\n";
     const struct {
         const char* catches;
         void (*make)(const ScratchDir&);
         std::string output;
         std::string errors;
     } cases[] = {
-        {"a missing file without its reason or its folder", [](const ScratchDir&) {}, not_opened,
-            "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or directory\n"},
+        {"a missing file without its reason or its folder", [](const ScratchDir&) {}, not_opened, not_found},
         {"a file saved in lower case not named",
             [](const ScratchDir& dir) { dir.write("zephrin.dat", "STARTOFDATA\n"); }, not_opened,
-            "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or directory\n"
-            "zephrin: there is a zephrin.dat here: rename it ZEPHRIN.DAT, in capitals, for the program to find it\n"},
+            not_found
+                + "zephrin: there is a zephrin.dat here: rename it ZEPHRIN.DAT, in capitals, for\n"
+                  "         the program to find it\n"},
         {"the extension a save dialogue adds not named",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT.txt", "STARTOFDATA\n"); }, not_opened,
-            "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or directory\n"
-            "zephrin: there is a ZEPHRIN.DAT.txt here: rename it ZEPHRIN.DAT, without the .txt, for the program to "
-            "find it\n"},
+            not_found
+                + "zephrin: there is a ZEPHRIN.DAT.txt here: rename it ZEPHRIN.DAT, without the\n"
+                  "         .txt, for the program to find it\n"},
         {"blanks around the name not shown", [](const ScratchDir& dir) { dir.write(" zephrin.dat ", "STARTOFDATA\n"); },
             not_opened,
-            "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or directory\n"
-            "zephrin: there is a \" zephrin.dat \" here: rename it ZEPHRIN.DAT, in capitals and without the blanks, "
-            "for the program to find it\n"},
+            not_found
+                + "zephrin: there is a \" zephrin.dat \" here: rename it ZEPHRIN.DAT, in capitals and\n"
+                  "         without the blanks, for the program to find it\n"},
         {"the program's name with another extension not named",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.TXT", "STARTOFDATA\n"); }, not_opened,
-            "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or directory\n"
-            "zephrin: there is a ZEPHRIN.TXT here: if it holds the table, rename it ZEPHRIN.DAT\n"},
+            not_found
+                + "zephrin: there is a ZEPHRIN.TXT here: if it holds the table, rename it\n"
+                  "         ZEPHRIN.DAT\n"},
         {"a name that merely begins like the data file's taken for a near miss",
-            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DATA.backup", "STARTOFDATA\n"); }, not_opened,
-            "zephrin: cannot open ZEPHRIN.DAT in @DIR@: No such file or directory\n"},
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DATA.backup", "STARTOFDATA\n"); }, not_opened, not_found},
         {"a directory taken for a missing file",
             [](const ScratchDir& dir) { std::filesystem::create_directory(dir.path / "ZEPHRIN.DAT"); }, not_opened,
             "zephrin: cannot open ZEPHRIN.DAT: Is a directory\n"},
@@ -270,11 +281,11 @@ TEST(Reasons, FollowEachDataFileFailure)
         {"UTF-16 taken for a file without a start marker",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", std::string("\xff\xfeS\0T\0", 6)); },
             NO_HEADER + "Data file has no STARTOFDATA line\n",
-            "zephrin: ZEPHRIN.DAT is saved as UTF-16 (\"Unicode\"): save it as plain text (ANSI, ASCII or UTF-8) "
-            "for the program to read it\n"},
+            "zephrin: ZEPHRIN.DAT is saved as UTF-16 (\"Unicode\"): save it as plain text\n"
+            "         (ANSI, ASCII or UTF-8) for the program to read it\n"},
         {"a missing start marker unexplained", [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "3\na\n"); },
             NO_HEADER + "Data file has no STARTOFDATA line\n",
-            "zephrin: no line of ZEPHRIN.DAT holds STARTOFDATA, which must stand before the header\n"},
+            "zephrin: no line of ZEPHRIN.DAT holds STARTOFDATA, which must stand before the\n         header\n"},
         {"a column count without its line",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n; none\n9\n"); },
             BANNER
@@ -301,6 +312,35 @@ TEST(Reasons, FollowEachDataFileFailure)
                 + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
                   "Sort column in data file must be 1 to 1\n",
             "zephrin: ZEPHRIN.DAT:4: the sort column is read here\n"},
+        {"a long field without its bytes",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n1\ni\n" + std::string(35, 'x')); },
+            BANNER + "Line 6 of data file has a field longer than 29 characters\n",
+            "zephrin: ZEPHRIN.DAT:6: field 1 is 35 bytes long, and a cell holds 29\n"},
+        {"a UTF-8 name's letters unsaid, or its line past 80 columns",
+            [](const ScratchDir& dir) {
+                dir.write("ZEPHRIN.DAT", "STARTOFDATA\n2\nn\na\n1\ni\n7,Анастасия Кузнецова\n");
+            },
+            BANNER + "Line 7 of data file has a field longer than 29 characters\n",
+            "zephrin: ZEPHRIN.DAT:7: field 2 is 19 letters of UTF-8 in 37 bytes, and a cell\n"
+            "         holds 29 bytes\n"},
+        {"a full table without the line that overfills it",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\nn\n1\ni\n" + repeated("7\n", 201)); },
+            BANNER + "More than maximum (200) data items in data file\n",
+            "zephrin: ZEPHRIN.DAT:206: a table holds 200 data lines, and this is one more\n"},
+        {"a failure silent on what else the check finds",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\nAlpha\n2\ni\n"); },
+            BANNER
+                + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
+                  "Sort column in data file must be 1 to 1\n",
+            "zephrin: ZEPHRIN.DAT:4: the sort column is read here\n"
+            "zephrin: zephrin --check lists what else may not read as meant\n"},
+        {"a long field's finding taken for something else",
+            [](const ScratchDir& dir) {
+                dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\nn\n1\ni\n$5\n" + std::string(30, '9') + "\n");
+            },
+            BANNER + "Line 7 of data file has a field longer than 29 characters\n",
+            "zephrin: ZEPHRIN.DAT:7: field 1 is 30 bytes long, and a cell holds 29\n"
+            "zephrin: zephrin --check lists what else may not read as meant\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
@@ -354,7 +394,7 @@ TEST(Reasons, ComeFromTheOneReadingOfAPipe)
             "ZEPHRIN.DAT: no findings; a run sorts the table (rows: 2, columns: 1)\n", "", 0},
         {"a missing start marker looked for again", {}, "no marker here\n",
             NO_HEADER + "Data file has no STARTOFDATA line\n",
-            "zephrin: no line of ZEPHRIN.DAT holds STARTOFDATA, which must stand before the header\n", 1},
+            "zephrin: no line of ZEPHRIN.DAT holds STARTOFDATA, which must stand before the\n         header\n", 1},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
@@ -392,13 +432,16 @@ TEST(Hint, FollowsOnlyADoubtfulRun)
     } cases[] = {
         {"a hint after a clean run", EXAMPLE, ""},
         {"no hint after a doubtful run", "STARTOFDATA\n1\nn\n1\ni\n$12.99\n3\n",
-            "zephrin: 1 line of ZEPHRIN.DAT may not read as meant: zephrin --check shows it\n"},
+            "zephrin: 1 line of ZEPHRIN.DAT may not read as meant: zephrin --check says why\n"},
         {"lines miscounted", "STARTOFDATA\n1\nn\n1\nup\n$12.99\n3\n",
-            "zephrin: 2 lines of ZEPHRIN.DAT may not read as meant: zephrin --check shows them\n"},
+            "zephrin: 2 lines of ZEPHRIN.DAT may not read as meant: zephrin --check says why\n"},
         {"no hint for the only row", "STARTOFDATA\n2\nn\nn\n1\ni\nfoo,x12\nENDOFDATA\n",
-            "zephrin: 1 line of ZEPHRIN.DAT may not read as meant: zephrin --check shows it\n"},
+            "zephrin: 1 line of ZEPHRIN.DAT may not read as meant: zephrin --check says why\n"},
         {"lines miscounted where findings came out of order", "STARTOFDATA\n1\nn\n1\ni\n$1\nx\0y\n"s,
-            "zephrin: 2 lines of ZEPHRIN.DAT may not read as meant: zephrin --check shows them\n"},
+            "zephrin: 2 lines of ZEPHRIN.DAT may not read as meant: zephrin --check says why\n"},
+        {"a hint past 80 columns", "STARTOFDATA\n1\nn\n1\ni\n" + repeated("$1\n", 150),
+            "zephrin: 150 lines of ZEPHRIN.DAT may not read as meant: zephrin --check says\n"
+            "         why\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;

@@ -9,7 +9,12 @@ namespace {
 
 class TextFileTest : public testing::Test {
 protected:
-    void SetUp() override { reset_fake_disk(); }
+    void SetUp() override
+    {
+        reset_fake_disk();
+        // As start.S does before main.
+        dos_open_standard_output();
+    }
 };
 
 std::string read_all(dos::TextFile& file)

@@ -441,6 +441,10 @@ def check_reasons(page):
     reasons = Expected(data_file).reasons
     if not reasons.startswith("zephrin: "):
         fail("the Node.js command gives no reason for a file without a start marker: %r" % reasons)
+    # Folded for a terminal, a reason is one line on the page, which wraps it.
+    if not re.search(r"\n +", reasons):
+        fail("the Node.js command does not fold the reason for a file without a start marker: %r" % reasons)
+    reasons = re.sub(r"\n +", " ", reasons)
     reasons = re.sub(r"zephrin\s+--check\b", page.check_button(), reasons)
     state = check_run(page, "a failure with a reason", data_file)
     if not state.endswith("line. " + reasons.replace("\n", " ")):
