@@ -89,16 +89,19 @@ inline unsigned folded_stops_in(__m128i x, __m128i y)
     return stops_in(_mm_or_si128(x, fold), _mm_or_si128(y, fold));
 }
 
-// Compares the cells' two halves at once. Unless FOLDED, bytes that differ
-// only in the case of a letter stop the comparison too, with CASE_FIRST.
+// Compares the cells' halves, the second only where the first has no stop:
+// short keys end in the first. Unless FOLDED, bytes that differ only in the
+// case of a letter stop the comparison too, with CASE_FIRST.
 template <bool FOLDED> int compare_halves(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
 {
-    const __m128i x_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i y_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    const __m128i x_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + SECOND));
-    const __m128i y_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + SECOND));
-    const unsigned stops = FOLDED ? folded_stops_in(x_first, y_first) | folded_stops_in(x_second, y_second) << SECOND
-                                  : stops_in(x_first, y_first) | stops_in(x_second, y_second) << SECOND;
+    const auto stops_of = [](__m128i x, __m128i y) { return FOLDED ? folded_stops_in(x, y) : stops_in(x, y); };
+    unsigned stops = stops_of(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    if (stops == 0) {
+        stops = stops_of(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + SECOND)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + SECOND)))
+            << SECOND;
+    }
     if (stops == 0)
         return 0;
     const int i = std::countr_zero(stops);
