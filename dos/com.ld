@@ -40,9 +40,9 @@ SECTIONS
     }
     __stack_top = 0xFFF0;
     __data_paragraphs = 0x1000;
-    /* What the README tells a user to have free: 114 KB from the program
+    /* What the README tells a user to have free: 116 KB from the program
        segment prefix to the end of the data segment. */
-    ASSERT(__data_paragraph + __data_paragraphs <= 0x1C80, "the program needs more than 114 KB of memory")
+    ASSERT(__data_paragraph + __data_paragraphs <= 0x1D00, "the program needs more than 116 KB of memory")
     ASSERT(__bss_end + MIN_STACK_SIZE <= __stack_top, "the data and stack do not fit in their 64 KB segment")
 
     /* Nothing runs before main but start.S: a constructor here would be

@@ -294,6 +294,19 @@ int order_of_readings(const Reading& a, const Reading& b)
     return a.negative ? -order : order;
 }
 
+// The order of the values of the cells `x` and `y`, both converted from
+// copies with room after them.
+[[gnu::noinline]] int compare_converted(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+    char wx[WINDOW] = {};
+    char wy[WINDOW] = {};
+    std::memcpy(wx, x, CELL_SIZE);
+    std::memcpy(wy, y, CELL_SIZE);
+    const double vx = value_of(scan_window(wx));
+    const double vy = value_of(scan_window(wy));
+    return (vx > vy) - (vx < vy);
+}
+
 // The comparison of any two cells: read from copies with room after them,
 // which then also hold the texts that a full conversion reads.
 [[gnu::noinline]] int compare_copies(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
@@ -339,9 +352,14 @@ int order_of_readings(const Reading& a, const Reading& b)
     DecimalScan a{};
     DecimalScan b{};
     if (scan_in_place(x, a) && scan_in_place(y, b)) {
-        const int order = order_of_numbers(a, b);
+        int order = order_of_numbers(a, b);
         if (order != UNDECIDED)
             return order;
+        // Scans of copies would find no more than these did.
+        order = order_of_readings(read_number(x), read_number(y));
+        if (order != UNDECIDED)
+            return order;
+        return compare_converted(x, y);
     }
     return compare_copies(x, y);
 }
