@@ -1,6 +1,6 @@
 #pragma once
 // The alphabetic comparison, inline, so that the passes of the sort compare
-// without a call. Each order below answers as compare_text does.
+// without a call. Each order below answers with the sign of compare_text.
 #include <bit>
 #include <climits>
 
@@ -49,17 +49,22 @@ constexpr int SECOND = CELL_SIZE - HALF;
 static_assert(SECOND > 0 && SECOND <= HALF && CELL_SIZE <= 32);
 
 // Every byte's folded value, looked up where the texts differ instead of
-// worked out there: a table of 256 bytes costs nothing where the data has
-// room, which only the DOS build lacks, and that one has no SSE2.
+// worked out there: a table of 512 bytes costs nothing where the data has
+// room, which only the DOS build lacks, and that one has no SSE2. The end
+// of a text is below every byte, as order_at has it, so that no test of
+// the ends is needed where a text stops.
 struct FoldedBytes {
-    signed char values[256];
+    short values[256];
 };
+
+constexpr short TEXT_END = -512;
 
 constexpr FoldedBytes folded_bytes()
 {
     FoldedBytes table{};
-    for (int byte = 0; byte < 256; ++byte)
-        table.values[byte] = static_cast<signed char>(folded(static_cast<char>(byte)));
+    table.values[0] = TEXT_END;
+    for (int byte = 1; byte < 256; ++byte)
+        table.values[byte] = static_cast<short>(folded(static_cast<char>(byte)));
     return table;
 }
 
@@ -107,10 +112,10 @@ template <bool FOLDED> int compare_halves(const char (&a)[CELL_SIZE], const char
     const int i = std::countr_zero(stops);
     const auto x = static_cast<unsigned char>(a[i]);
     const auto y = static_cast<unsigned char>(b[i]);
-    if (x == 0 || y == 0)
-        return order_at(a[i], b[i]);
     const int order = FOLDED_BYTES.values[x] - FOLDED_BYTES.values[y];
-    return FOLDED || order != 0 ? order : CASE_FIRST;
+    // Bytes equal once folded stop the plain comparison only where they
+    // are one letter in two cases, or where both texts end.
+    return FOLDED || order != 0 || x == 0 ? order : CASE_FIRST;
 }
 
 #else
