@@ -307,6 +307,17 @@ int order_of_readings(const Reading& a, const Reading& b)
     return (vx > vy) - (vx < vy);
 }
 
+// The pairs that eight digits leave open: read again with nineteen, and
+// converted where those leave them open too. Out of line, so that the
+// comparisons before it keep their few registers.
+[[gnu::noinline]] int compare_read(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+    const int order = order_of_readings(read_number(x), read_number(y));
+    if (order != UNDECIDED)
+        return order;
+    return compare_converted(x, y);
+}
+
 // The comparison of any two cells: read from copies with room after them,
 // which then also hold the texts that a full conversion reads.
 [[gnu::noinline]] int compare_copies(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
@@ -317,15 +328,10 @@ int order_of_readings(const Reading& a, const Reading& b)
     std::memcpy(wy, y, CELL_SIZE);
     const DecimalScan a = scan_window(wx);
     const DecimalScan b = scan_window(wy);
-    int order = order_of_scans(a, b);
+    const int order = order_of_scans(a, b);
     if (order != UNDECIDED)
         return order;
-    order = order_of_readings(read_number(x), read_number(y));
-    if (order != UNDECIDED)
-        return order;
-    const double vx = value_of(a);
-    const double vy = value_of(b);
-    return (vx > vy) - (vx < vy);
+    return compare_read(x, y);
 }
 
 // Where words have 32 bits, reading a plain number takes about twice the
@@ -356,10 +362,7 @@ int order_of_readings(const Reading& a, const Reading& b)
         if (order != UNDECIDED)
             return order;
         // Scans of copies would find no more than these did.
-        order = order_of_readings(read_number(x), read_number(y));
-        if (order != UNDECIDED)
-            return order;
-        return compare_converted(x, y);
+        return compare_read(x, y);
     }
     return compare_copies(x, y);
 }
