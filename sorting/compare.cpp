@@ -1,9 +1,18 @@
 #include "sorting/sort.hpp"
 
+#include <climits>
+
 #include "sorting/text_order.hpp"
 #include "table/numeric.hpp"
 
-int compare_text(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE]) { return text_order(a, b); }
+// The orders give where a text ends a value beyond any two bytes' gap, and
+// elsewhere the gap of the folded bytes, as the loop over them would: the
+// end is given as that loop gives it.
+int compare_text(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
+{
+    const int order = text_order(a, b);
+    return order < -UCHAR_MAX ? -1 : order > UCHAR_MAX ? 1 : order;
+}
 
 // Here rather than beside the passes, which compare through text_order
 // themselves: a program that only sorts then links none of this, which

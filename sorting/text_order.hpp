@@ -1,6 +1,6 @@
 #pragma once
 // The alphabetic comparison, inline, so that the passes of the sort compare
-// without a call. Each order below answers as compare_text does.
+// without a call. Each order below answers with the sign of compare_text.
 #include <bit>
 #include <climits>
 
@@ -49,17 +49,22 @@ constexpr int SECOND = CELL_SIZE - HALF;
 static_assert(SECOND > 0 && SECOND <= HALF && CELL_SIZE <= 32);
 
 // Every byte's folded value, looked up where the texts differ instead of
-// worked out there: a table of 256 bytes costs nothing where the data has
-// room, which only the DOS build lacks, and that one has no SSE2.
+// worked out there: a table of 512 bytes costs nothing where the data has
+// room, which only the DOS build lacks, and that one has no SSE2. The end
+// of a text is below every byte, as order_at has it, so that no test of
+// the ends is needed where a text stops.
 struct FoldedBytes {
-    signed char values[256];
+    short values[256];
 };
+
+constexpr short TEXT_END = -512;
 
 constexpr FoldedBytes folded_bytes()
 {
     FoldedBytes table{};
-    for (int byte = 0; byte < 256; ++byte)
-        table.values[byte] = static_cast<signed char>(folded(static_cast<char>(byte)));
+    table.values[0] = TEXT_END;
+    for (int byte = 1; byte < 256; ++byte)
+        table.values[byte] = static_cast<short>(folded(static_cast<char>(byte)));
     return table;
 }
 
@@ -89,25 +94,28 @@ inline unsigned folded_stops_in(__m128i x, __m128i y)
     return stops_in(_mm_or_si128(x, fold), _mm_or_si128(y, fold));
 }
 
-// Compares the cells' two halves at once. Unless FOLDED, bytes that differ
-// only in the case of a letter stop the comparison too, with CASE_FIRST.
+// Compares the cells' halves, the second only where the first has no stop:
+// short keys end in the first. Unless FOLDED, bytes that differ only in the
+// case of a letter stop the comparison too, with CASE_FIRST.
 template <bool FOLDED> int compare_halves(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
 {
-    const __m128i x_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i y_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    const __m128i x_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + SECOND));
-    const __m128i y_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + SECOND));
-    const unsigned stops = FOLDED ? folded_stops_in(x_first, y_first) | folded_stops_in(x_second, y_second) << SECOND
-                                  : stops_in(x_first, y_first) | stops_in(x_second, y_second) << SECOND;
+    const auto stops_of = [](__m128i x, __m128i y) { return FOLDED ? folded_stops_in(x, y) : stops_in(x, y); };
+    unsigned stops = stops_of(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    if (stops == 0) {
+        stops = stops_of(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + SECOND)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + SECOND)))
+            << SECOND;
+    }
     if (stops == 0)
         return 0;
     const int i = std::countr_zero(stops);
     const auto x = static_cast<unsigned char>(a[i]);
     const auto y = static_cast<unsigned char>(b[i]);
-    if (x == 0 || y == 0)
-        return order_at(a[i], b[i]);
     const int order = FOLDED_BYTES.values[x] - FOLDED_BYTES.values[y];
-    return FOLDED || order != 0 ? order : CASE_FIRST;
+    // Bytes equal once folded stop the plain comparison only where they
+    // are one letter in two cases, or where both texts end.
+    return FOLDED || order != 0 || x == 0 ? order : CASE_FIRST;
 }
 
 #else

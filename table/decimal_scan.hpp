@@ -93,6 +93,16 @@ inline int digit_run(std::uint64_t values)
     return others == 0 ? WORD : trailing_zero_bits(others) / 8;
 }
 
+// The eight-digit number that the digit values of `v` write, the first the
+// most significant: neighbouring digits, pairs and quads are joined, each
+// sum within its own lane.
+inline std::uint32_t eight_digits(std::uint64_t v)
+{
+    v = ((v * 10) + (v >> 8)) & 0x00FF00FF00FF00FFU;
+    v = ((v * 100) + (v >> 16)) & 0x0000FFFF0000FFFFU;
+    return static_cast<std::uint32_t>((v * 10000) + (v >> 32));
+}
+
 // The bytes of a word below byte `count` (0 to 7).
 inline std::uint64_t low_bytes(int count) { return (std::uint64_t{1} << (8 * count)) - 1; }
 

@@ -88,17 +88,6 @@ double exact_value(const char* mantissa, const char* text_end)
     return value;
 }
 
-// The eight-digit number that the digit values of `values` write, the first
-// the most significant: neighbouring digits, pairs and quads are joined, each
-// sum within its own lane. Only the double fast path uses it, which a build
-// that evaluates doubles in wider precision leaves out.
-[[maybe_unused]] std::uint32_t eight_digits(std::uint64_t v)
-{
-    v = ((v * 10) + (v >> 8)) & 0x00FF00FF00FF00FFU;
-    v = ((v * 100) + (v >> 16)) & 0x0000FFFF0000FFFFU;
-    return static_cast<std::uint32_t>((v * 10000) + (v >> 32));
-}
-
 // Most cell texts have few digits and a small power of ten. Then the digits
 // and the power are both exact doubles, and one multiplication or division
 // rounds correctly, as the full conversion would (Clinger's fast path), at a

@@ -501,3 +501,127 @@ TEST(CompareNumbers, MatchesTheReferenceWithOneByteChangedAnywhere)
         }
     }
 }
+
+namespace {
+
+// The shapes of numbers people write, in pairs that agree in their first
+// eight digits or more, so that the comparison reads them past the digits
+// it first looks at. Each is checked against converting both texts.
+struct ShapeCase {
+    const char* x;
+    const char* y;
+    const char* catches;
+};
+
+const ShapeCase SHAPE_CASES[] = {
+    {"7", "12", "short integers ordered by their first digit"},
+    {"  104321987.123457", "  104321987.123458", "blanks before a number taken for no number"},
+    {"000123456789012.35", "123456789012.34", "leading zeros counted as digits of the order"},
+    {".5", "-.25", "a point before the first digit taken for no number"},
+    {"5.", "5.0000000000000000001", "a point after the last digit taken for more digits"},
+    {"1.0D+02", "+100.00", "a D exponent and a plus sign changing the value"},
+    {"1.5E3", "1500.000000000000000001", "an exponent without a sign ignored"},
+    {"12kg", "12.000000000000000001 m", "text after a number read as part of it"},
+    {"20270105123400432198765432109", "20270105123400864397530864218", "integers sharing 12 digits left unsettled"},
+    {"3.14159265358900432198765e+05", "3.14159265358900864397530e+05", "texts sharing 13 digits left unsettled"},
+    {"1234567890123456789", "1234567890123456790", "19 digits one apart, one double, taken for two"},
+    {"1234567890123456789", "1234567890123459000", "19 digits far enough apart taken for one double"},
+    {"12345678901234567890", "12345678901234567891", "a digit past the 19th taken into the gap"},
+    {"9999999999999999999", "1e19", "19 nines, which round to the next power of ten, taken as below it"},
+    {"99999999999999999", "100000000000000000", "17 nines taken as below the power of ten they round to"},
+    {"999999999999999.9", "1000000000000000.1", "nines of a lower order taken as a double below the next order"},
+    {"0.000000000012345678901234567", "1.2345678901234567e-11", "zeros after the point not lowering the order"},
+    {"-0.00000000001234567890123456", "-1.2345678901234568e-11", "negative numbers ordered as positive ones"},
+    {" 0001234567890123456.7890d-3", "1234567890123.4567890", "leading blanks, zeros and a D exponent misread"},
+    {"1234567890123456789e289", "1.234567890123456789e307", "an exponent near the top of the range misread"},
+    {"1234567890123456789e-326", "1.234567890123456789e-308", "subnormal values ordered as normal ones"},
+    {"1.0000000000000001268557e+300", "1.0000000000000002755573e+300", "texts just above two midpoints"},
+    {"1000000000000000082007031808", "1000000000000000082007031809", "a midpoint ordered with the text above it"},
+    {"1000000000000000082007031809", "1000000000000000219445985281", "integers just above two midpoints"},
+    {"100000000000000000000000000", "99999999999999999999999999.9", "a power of ten and the text just below it"},
+};
+
+int converted_order(const std::string& x, const std::string& y)
+{
+    const double a = numeric_value(x.c_str());
+    const double b = numeric_value(y.c_str());
+    return (a > b) - (a < b);
+}
+
+}  // namespace
+
+TEST(CompareNumbers, OrdersTheShapesPeopleWriteAsConvertingBoth)
+{
+    for (const ShapeCase& c : SHAPE_CASES) {
+        EXPECT_EQ(converted_order(c.x, c.y), reference_order(c.x, c.y)) << c.x << " vs " << c.y;
+        EXPECT_EQ(compared(c.x, c.y), converted_order(c.x, c.y)) << c.x << " vs " << c.y << ": " << c.catches;
+        EXPECT_EQ(compared(c.y, c.x), converted_order(c.y, c.x))
+            << c.y << " vs " << c.x << ": " << c.catches << ", reversed";
+    }
+}
+
+// Pairs of long texts that agree in their first 12 to 22 significant
+// digits, the second one, two or a few units of its last digit apart or
+// with more digits after it, each written in any of the shapes: blanks,
+// signs, leading zeros, a point anywhere, an exponent of any letter. Their
+// doubles are one, neighbours or a few apart.
+TEST(CompareNumbers, MatchesTheReferenceOnLongTextsThatShareTheirFirstDigits)
+{
+    std::mt19937_64 random(20270105);
+    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    // The value 0.`digits` times 10^`power`, written with a point after
+    // any number of its digits and the exponent that keeps the value.
+    const auto written = [&](const std::string& digits, bool negative, int power) {
+        std::string text(static_cast<std::size_t>(pick(3)), ' ');
+        text += negative ? "-" : pick(4) == 0 ? "+" : "";
+        text += std::string(static_cast<std::size_t>(pick(3)), '0');
+        const auto units = static_cast<std::size_t>(pick(static_cast<int>(digits.size()) + 1));
+        text.append(digits, 0, units);
+        text += '.';
+        text.append(digits, units);
+        const int exponent = power - static_cast<int>(units);
+        if (exponent != 0 || pick(2) == 0) {
+            text += "eEdD"[pick(4)];
+            text += exponent < 0 ? "-" : pick(2) == 0 ? "+" : "";
+            text += std::to_string(exponent < 0 ? -exponent : exponent);
+        }
+        return text;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int shared = 12 + pick(11);
+        std::string digits(1, static_cast<char>('1' + pick(9)));
+        for (int d = 1; d < shared + 3; ++d)
+            digits += static_cast<char>('0' + pick(10));
+        std::string other = digits;
+        switch (pick(4)) {
+        case 0:
+            other += std::to_string(1 + pick(9));
+            break;
+        case 1:
+            // One to a few units more in the last digit, carried.
+            for (int up = 1 + pick(3); up > 0; --up) {
+                auto at = other.size() - 1;
+                for (; at > 0 && other[at] == '9'; --at)
+                    other[at] = '0';
+                ++other[at];
+            }
+            break;
+        case 2:
+            other.assign(other.size(), '9');
+            digits.assign(other.size() + 1, '0');
+            digits[0] = '1';
+            break;
+        default:
+            other.back() = other.back() == '0' ? '1' : '0';
+            break;
+        }
+        const bool negative = pick(2) == 0;
+        const int power = pick(3) == 0 ? pick(620) - 310 : pick(40) - 20;
+        const std::string x = written(digits, negative, power);
+        const std::string y = written(other, negative, digits[0] == '1' && other[0] == '9' ? power - 1 : power);
+        if (x.size() >= CELL_SIZE || y.size() >= CELL_SIZE)
+            continue;
+        ASSERT_EQ(compared(x, y), reference_order(x, y)) << x << " vs " << y;
+        ASSERT_EQ(compared(y, x), reference_order(y, x)) << y << " vs " << x;
+    }
+}
