@@ -134,3 +134,14 @@ TEST(WindowsReplacing, WritesWhereOtherProgramsHoldFiles)
         EXPECT_EQ(names_in(folder.path), expected) << c.catches;
     }
 }
+
+// Alone in its run, so that no reason an earlier failure left is read as
+// this one's.
+TEST(WindowsReplacing, SaysWhyADirectoryCannotBeTheReport)
+{
+    const Folder folder;
+    std::filesystem::create_directory("ZEPHRIN.OUT");
+    EXPECT_EQ(start_replacing("ZEPHRIN.OUT"), nullptr);
+    // "Access is denied" on Windows, "Access denied" under Wine.
+    EXPECT_TRUE(std::string(replace_failure()).starts_with("cannot create ZEPHRIN.OUT: Access")) << replace_failure();
+}
