@@ -118,8 +118,8 @@ TEST(Replacing, EveryFailedCallKeepsTheOldReportOrGivesTheNew)
             }
             const std::string report = dir.read("ZEPHRIN.OUT");
             if (run.status == 0) {
-                EXPECT_EQ(failed.find("unsynced"), std::string::npos)
-                    << "a failed close of a report not on disk ignored";
+                EXPECT_TRUE(failed != "fsync\n" && failed.find("unsynced") == std::string::npos)
+                    << "a report not known to be on disk taken for written";
                 EXPECT_EQ(run.output, SUCCESS);
                 EXPECT_EQ(report, NEW_REPORT);
                 continue;
