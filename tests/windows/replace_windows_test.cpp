@@ -142,6 +142,9 @@ TEST(WindowsReplacing, SaysWhyADirectoryCannotBeTheReport)
     const Folder folder;
     std::filesystem::create_directory("ZEPHRIN.OUT");
     EXPECT_EQ(start_replacing("ZEPHRIN.OUT"), nullptr);
-    // "Access is denied" on Windows, "Access denied" under Wine.
-    EXPECT_TRUE(std::string(replace_failure()).starts_with("cannot create ZEPHRIN.OUT: Access")) << replace_failure();
+    // "Access is denied" on Windows, "Access denied" under Wine, without
+    // the full stop and line end the system gives it.
+    const std::string reason = replace_failure();
+    EXPECT_TRUE(reason.starts_with("cannot create ZEPHRIN.OUT: Access")) << reason;
+    EXPECT_EQ(std::string(".\r\n").find(reason.back()), std::string::npos) << reason;
 }
