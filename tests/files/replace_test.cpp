@@ -215,7 +215,7 @@ TEST(Replacing, FollowsWhatThePermissionsAllow)
         GTEST_SKIP() << "no user but the superuser, who may write any file, may run the program";
     const struct {
         const char* catches;
-        mode_t report_mode;
+        mode_t report_mode;  // 0: there is no report yet
         mode_t folder_mode;
         bool owns;  // the runner owns the folder and the report
         const char* ending;
@@ -226,6 +226,8 @@ TEST(Replacing, FollowsWhatThePermissionsAllow)
             OLD_REPORT, "zephrin: cannot create ZEPHRIN.OUT: Permission denied\n"},
         {"no report where none can be made beside it", 0644, 0555, true,
             "decreasing alphabetic sort on column 1\n\nYour sorted data is on ZEPHRIN.OUT\n", NEW_REPORT, ""},
+        {"no reason where no first report can be made", 0, 0555, true, "FAILED TO OPEN OUTPUT FILE: ZEPHRIN.OUT\n", "",
+            "zephrin: cannot create ZEPHRIN.OUT: Permission denied\n"},
         // Anyone may write the report, but only its owner rename over it.
         {"no report in a sticky folder shared with the report's owner", 0666, 01777, false,
             "decreasing alphabetic sort on column 1\n\nYour sorted data is on ZEPHRIN.OUT\n", NEW_REPORT, ""},
@@ -233,15 +235,18 @@ TEST(Replacing, FollowsWhatThePermissionsAllow)
     for (const auto& c : cases) {
         const ScratchDir dir;
         dir.write("ZEPHRIN.DAT", DATA);
-        dir.write("ZEPHRIN.OUT", OLD_REPORT);
-        chmod((dir.path / "ZEPHRIN.OUT").c_str(), c.report_mode);
+        if (c.report_mode != 0) {
+            dir.write("ZEPHRIN.OUT", OLD_REPORT);
+            chmod((dir.path / "ZEPHRIN.OUT").c_str(), c.report_mode);
+        }
         chmod(dir.path.c_str(), c.folder_mode);
         const ProgramRun run = run_program_unprivileged(dir, c.owns);
         chmod(dir.path.c_str(), 0755);
         EXPECT_EQ(run.output, COUNTS + c.ending) << c.catches;
         EXPECT_EQ(run.errors, c.errors) << c.catches;
         EXPECT_EQ(dir.read("ZEPHRIN.OUT"), c.report) << c.catches;
-        EXPECT_EQ(names_in(dir.path).size(), 2U) << c.catches << ": a file left beside the report";
+        EXPECT_EQ(names_in(dir.path).size(), c.report_mode != 0 ? 2U : 1U)
+            << c.catches << ": a file left beside the report";
     }
 }
 
