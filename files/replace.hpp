@@ -19,7 +19,8 @@ inline constexpr char NEW_FILE_NAME[] = "ZEPHRIN.$$$";
 inline constexpr int NEW_FILE_TRIES = 100;
 
 // Makes the name of try `attempt` (0 to NEW_FILE_TRIES - 1) of a name that
-// ends in NEW_FILE_NAME, given the three characters of its extension.
+// ends in NEW_FILE_NAME, given the three characters of its extension as
+// NEW_FILE_NAME has them.
 void name_new_file(char* extension, int attempt);
 
 // Opens a stream for the new content of `name`, without touching `name` yet.

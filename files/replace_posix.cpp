@@ -165,8 +165,8 @@ int copy_over_target(int from)
     }
     if (error == 0 && fsync(to) != 0)
         error = errno;
-    if (close(to) != 0 && error == 0)
-        error = errno;
+    // What the close could still report the sync has already reported.
+    close(to);
     return error;
 }
 
@@ -177,7 +177,6 @@ std::FILE* start_replacing(const char* name)
     in_place = false;
     copy_in = false;
     replaces = false;
-    reason[0] = '\0';
     if (!find_target(name)) {
         // A link that leads nowhere is created through, as before.
         if (errno == ENOENT) {

@@ -141,7 +141,6 @@ std::FILE* start_replacing(const char* name)
     in_place = false;
     copy_in = false;
     replaces = false;
-    reason[0] = '\0';
     std::snprintf(target, sizeof target, "%s", name);
     // Opening the old file for writing, without emptying it, asks whatever
     // protects it (its read-only attribute, its permissions, a read-only

@@ -132,20 +132,33 @@ const std::string EXAMPLE_COUNTS = BANNER + "Number of columns in a data line = 
 
 TEST(Program, AReportThatCannotBeCreatedOrWrittenIsAFailure)
 {
-    const ScratchDir dir;
-    dir.write("ZEPHRIN.DAT", EXAMPLE);
-    std::filesystem::create_directory(dir.path / "ZEPHRIN.OUT");
-    ProgramRun run = run_program(dir);
-    EXPECT_EQ(run.output, EXAMPLE_COUNTS + "FAILED TO OPEN OUTPUT FILE: ZEPHRIN.OUT\n")
-        << "a sort shown before the failure";
-    EXPECT_EQ(run.status, 1);
-
-    std::filesystem::remove(dir.path / "ZEPHRIN.OUT");
-    std::filesystem::create_symlink("/dev/full", dir.path / "ZEPHRIN.OUT");
-    run = run_program(dir);
-    EXPECT_EQ(run.output,
-        EXAMPLE_COUNTS + "decreasing alphabetic sort on column 1\nFAILED TO WRITE OUTPUT FILE: ZEPHRIN.OUT\n");
-    EXPECT_EQ(run.status, 1);
+    const std::string not_opened = EXAMPLE_COUNTS + "FAILED TO OPEN OUTPUT FILE: ZEPHRIN.OUT\n";
+    const struct {
+        const char* catches;
+        void (*make)(const std::filesystem::path& report);
+        std::string output;
+        const char* errors;
+    } cases[] = {
+        {"a directory taken for a report, or a sort shown before the failure",
+            [](const std::filesystem::path& report) { std::filesystem::create_directory(report); }, not_opened,
+            "zephrin: cannot create ZEPHRIN.OUT: Is a directory\n"},
+        {"a link that leads only to itself without its reason",
+            [](const std::filesystem::path& report) { std::filesystem::create_symlink(report.filename(), report); },
+            not_opened, "zephrin: cannot create ZEPHRIN.OUT: Too many levels of symbolic links\n"},
+        {"a full disk taken for a report written",
+            [](const std::filesystem::path& report) { std::filesystem::create_symlink("/dev/full", report); },
+            EXAMPLE_COUNTS + "decreasing alphabetic sort on column 1\nFAILED TO WRITE OUTPUT FILE: ZEPHRIN.OUT\n",
+            "zephrin: cannot write ZEPHRIN.OUT: No space left on device\n"},
+    };
+    for (const auto& c : cases) {
+        const ScratchDir dir;
+        dir.write("ZEPHRIN.DAT", EXAMPLE);
+        c.make(dir.path / "ZEPHRIN.OUT");
+        const ProgramRun run = run_program(dir);
+        EXPECT_EQ(run.output, c.output) << c.catches;
+        EXPECT_EQ(run.errors, c.errors) << c.catches;
+        EXPECT_EQ(run.status, 1) << c.catches;
+    }
 }
 
 TEST(Program, OnATerminalPaintsTheScreenAndRingsForAFailure)

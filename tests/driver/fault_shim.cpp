@@ -2,7 +2,11 @@
 // ZEPHRIN_FAULT_AT'th of those below, counting from 1. At the end of the
 // run it writes to ZEPHRIN_FAULT_LOG how many it saw and which one failed.
 // With ZEPHRIN_FAULT_RENAME set to an error number, every rename is refused
-// with it, uncounted, as a folder or a mount may refuse them all.
+// with it, uncounted, as a folder or a mount may refuse them all;
+// ZEPHRIN_FAULT_CREATE does the same to every new file's creation, as a
+// folder that the runner may not write refuses it. A close of the report
+// that fails before what was written to it has been synced is logged as
+// "close unsynced" or "fclose unsynced".
 //
 // The C library's streams write through calls of its own that no shim can
 // replace, so a stream call that fails here makes the stream's own write
@@ -22,8 +26,10 @@ namespace {
 
 int calls = 0;
 const char* failed = "none";
-// The report's descriptors, seen opened here.
+// The report's descriptors, seen opened here, and those written since
+// their last sync.
 bool report_handle[1024];
+bool unsynced[1024];
 
 template <typename Function> Function next(const char* name)
 {
@@ -50,6 +56,31 @@ void note_handle(int handle)
 {
     if (handle >= 0 && handle < 1024)
         report_handle[handle] = true;
+}
+
+void note_written(int handle)
+{
+    if (is_report(handle))
+        unsynced[handle] = true;
+}
+
+// Counts a write to the report's stream, which reaches its descriptor
+// unseen; true when it is to fail.
+bool stream_fault(std::FILE* stream, const char* name)
+{
+    if (!is_report(stream))
+        return false;
+    note_written(fileno(stream));
+    return fault(name);
+}
+
+// Counts the close of a report's descriptor; true when it is to fail.
+bool fault_close(int handle, const char* name, const char* name_unsynced)
+{
+    report_handle[handle] = false;
+    const bool before_sync = unsynced[handle];
+    unsynced[handle] = false;
+    return fault(before_sync ? name_unsynced : name);
 }
 
 // Runs `write` with the stream's descriptor on /dev/full, then flushes
@@ -82,6 +113,11 @@ __attribute__((destructor)) void write_log()
 
 int open_report(const char* real, const char* path, int flags, mode_t mode)
 {
+    const char* refusal = std::getenv("ZEPHRIN_FAULT_CREATE");
+    if (refusal != nullptr && (flags & O_EXCL) != 0) {
+        errno = std::atoi(refusal);
+        return -1;
+    }
     if (is_report(path) && fault(flags & O_EXCL ? "open new" : "open")) {
         errno = flags & O_EXCL ? ENOSPC : EACCES;
         return -1;
@@ -197,6 +233,7 @@ ssize_t write(int handle, const void* data, size_t size)
         errno = ENOSPC;
         return -1;
     }
+    note_written(handle);
     return next<ssize_t (*)(int, const void*, size_t)>("write")(handle, data, size);
 }
 
@@ -206,14 +243,16 @@ int fsync(int handle)
         errno = EIO;
         return -1;
     }
-    return next<int (*)(int)>("fsync")(handle);
+    const int result = next<int (*)(int)>("fsync")(handle);
+    if (result == 0 && is_report(handle))
+        unsynced[handle] = false;
+    return result;
 }
 
 int close(int handle)
 {
     if (is_report(handle)) {
-        report_handle[handle] = false;
-        if (fault("close")) {
+        if (fault_close(handle, "close", "close unsynced")) {
             next<int (*)(int)>("close")(handle);
             errno = EIO;
             return -1;
@@ -247,7 +286,7 @@ int unlink(const char* path)
 size_t fwrite(const void* data, size_t size, size_t count, std::FILE* stream)
 {
     const auto real = next<size_t (*)(const void*, size_t, size_t, std::FILE*)>("fwrite");
-    if (is_report(stream) && fault("fwrite"))
+    if (stream_fault(stream, "fwrite"))
         return on_full_device(stream, [&] { return real(data, size, count, stream); });
     return real(data, size, count, stream);
 }
@@ -255,7 +294,7 @@ size_t fwrite(const void* data, size_t size, size_t count, std::FILE* stream)
 int fputs(const char* text, std::FILE* stream)
 {
     const auto real = next<int (*)(const char*, std::FILE*)>("fputs");
-    if (is_report(stream) && fault("fputs"))
+    if (stream_fault(stream, "fputs"))
         return on_full_device(stream, [&] { return real(text, stream); });
     return real(text, stream);
 }
@@ -263,7 +302,7 @@ int fputs(const char* text, std::FILE* stream)
 int fputc(int c, std::FILE* stream)
 {
     const auto real = next<int (*)(int, std::FILE*)>("fputc");
-    if (is_report(stream) && fault("fputc"))
+    if (stream_fault(stream, "fputc"))
         return on_full_device(stream, [&] { return real(c, stream); });
     return real(c, stream);
 }
@@ -271,7 +310,7 @@ int fputc(int c, std::FILE* stream)
 int putc(int c, std::FILE* stream)
 {
     const auto real = next<int (*)(int, std::FILE*)>("putc");
-    if (is_report(stream) && fault("putc"))
+    if (stream_fault(stream, "putc"))
         return on_full_device(stream, [&] { return real(c, stream); });
     return real(c, stream);
 }
@@ -282,7 +321,7 @@ int fprintf(std::FILE* stream, const char* format, ...)
     va_list arguments;
     va_start(arguments, format);
     int result = 0;
-    if (is_report(stream) && fault("fprintf"))
+    if (stream_fault(stream, "fprintf"))
         result = on_full_device(stream, [&] { return real(stream, format, arguments); });
     else
         result = real(stream, format, arguments);
@@ -305,8 +344,7 @@ int fclose(std::FILE* stream)
 {
     const auto real = next<int (*)(std::FILE*)>("fclose");
     if (is_report(stream)) {
-        report_handle[fileno(stream)] = false;
-        if (fault("fclose")) {
+        if (fault_close(fileno(stream), "fclose", "fclose unsynced")) {
             real(stream);
             errno = EIO;
             return EOF;

@@ -18,6 +18,7 @@ TEST(CopyCommand, QuotesWhatTheShellWouldReadOtherwise)
         {"$(rm -rf ~).dat", "cp '$(rm -rf ~).dat' ZEPHRIN.DAT"},
         {"-r.dat", "cp ./-r.dat ZEPHRIN.DAT"},
         {"\x1b]0;title\a.dat", nullptr},
+        {"\x1f.dat", nullptr},
     };
     for (const auto& c : cases) {
         char command[64];
@@ -29,4 +30,8 @@ TEST(CopyCommand, QuotesWhatTheShellWouldReadOtherwise)
     }
     char small[16];
     EXPECT_FALSE(copy_command("a-rather-long-name.dat", "ZEPHRIN.DAT", small, sizeof small)) << "cut short";
+    // "cp a.dat ZEPHRIN.DAT" and its end take 21 bytes.
+    char exact[21];
+    EXPECT_TRUE(copy_command("a.dat", "ZEPHRIN.DAT", exact, sizeof exact)) << "refused where it just fits";
+    EXPECT_FALSE(copy_command("a.dat", "ZEPHRIN.DAT", exact, sizeof exact - 1)) << "one byte past the end";
 }
