@@ -219,6 +219,47 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:9: \"bolt   B2   120\" lines its values up with blanks: a run puts them all in column 1; put "
             "commas between them\n"
             "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 2, columns: 3)\n"},
+        {"the words of a finding lost, or a remedy given to the wrong finding",
+            "STARTOFDATA\n3\na\na\nn\n3\ni\n\"Smith\",B,1,x\nnut,C\nEND OF DATA\n",
+            "ZEPHRIN.DAT:8: field 1 is in double quotes, which a run keeps; remove them\n"
+            "ZEPHRIN.DAT:8: the line has 1 field past its 3 columns: a run ignores it; raise the column count, or "
+            "remove it\n"
+            "ZEPHRIN.DAT:9: the cell of column 3, the numeric sort column, is empty: a run takes it as 0; write a "
+            "number in it\n"
+            "ZEPHRIN.DAT:10: \"END OF DATA\" is not the end marker ENDOFDATA: a run sorts it in as a row, and reads on "
+            "as data what follows; write ENDOFDATA\n"
+            "ZEPHRIN.DAT: 4 findings on 3 lines; a run sorts the table (rows: 3, columns: 3)\n"},
+        {"fields past 8 columns told to raise the count",
+            "STARTOFDATA\n8\n" + repeated("a\n", 8)
+                + "1\ni\n"
+                  "a,b,c,d,e,f,g,h,i,j\n",
+            "ZEPHRIN.DAT:13: the line has 2 fields past its 8 columns: a run ignores them; remove them\n"
+            "ZEPHRIN.DAT: 1 finding; a run sorts the table (rows: 1, columns: 8)\n"},
+        {"an empty file, or the failure it makes, unsaid", "",
+            "ZEPHRIN.DAT:1: the file is empty: a run finds no STARTOFDATA line in it; write the table in it\n"
+            "ZEPHRIN.DAT: a run fails: no line holds STARTOFDATA, which must stand before the header; put it on a "
+            "line of its own there\n"
+            "ZEPHRIN.DAT: 2 findings on 1 line; a run fails\n"},
+        {"UTF-16 unsaid", "\xff\xfeS\0T\0"s,
+            "ZEPHRIN.DAT:1: the file is saved as UTF-16 (\"Unicode\"): a run finds no STARTOFDATA line in it; save it "
+            "as plain text (ANSI, ASCII or UTF-8)\n"
+            "ZEPHRIN.DAT: a run fails: no line holds STARTOFDATA, which must stand before the header; put it on a "
+            "line of its own there\n"
+            "ZEPHRIN.DAT: 2 findings on 1 line; a run fails\n"},
+        {"a field of UTF-8 said in bytes, or without its remedy",
+            "STARTOFDATA\n1\na\n1\ni\n" + repeated("€", 10) + "\n",
+            "ZEPHRIN.DAT:6: field 1 is 10 letters of UTF-8 in 30 bytes, and a cell holds 29 bytes: a run stops here "
+            "with its message; shorten it to 29 bytes\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"a column count too big to keep said as the number kept", "STARTOFDATA\n99999999999999999999\n",
+            "ZEPHRIN.DAT:2: a run fails: the column count must be 1 to 8; leave out columns\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"a column count of 0 told to leave out columns", "STARTOFDATA\n0\n",
+            "ZEPHRIN.DAT:2: a run fails: the column count is 0, and must be 1 to 8; write the number of columns\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"a header cut short at its direction line said as cut at its count", "STARTOFDATA\n1\na\nENDOFDATA\n",
+            "ZEPHRIN.DAT:4: a run fails: the data ends before the header's direction line; complete the header\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
