@@ -353,6 +353,18 @@ TEST(Reasons, FollowEachDataFileFailure)
                 + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
                   "Sort column in data file must be 1 to 1\n",
             "zephrin: ZEPHRIN.DAT:4: the sort column is read here\n"},
+        {"a header cut short by the file's end said to end before its count",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n"); },
+            BANNER
+                + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
+                  "Data file header is incomplete\n",
+            "zephrin: ZEPHRIN.DAT ends before the header's direction line\n" + HEADER_ITEMS},
+        {"a sort column of 0 taken as a column",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n0\ni\nx\n"); },
+            BANNER
+                + "Number of columns in a data line = 1\nNumber of data lines read = 1\n"
+                  "Sort column in data file must be 1 to 1\n",
+            "zephrin: ZEPHRIN.DAT:4: the sort column is read here\n"},
         {"a long field without its bytes",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n1\ni\n" + std::string(35, 'x')); },
             BANNER + "Line 6 of data file has a field longer than 29 characters\n",
