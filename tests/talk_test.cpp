@@ -394,6 +394,21 @@ TEST(Reasons, FollowEachDataFileFailure)
             BANNER + "Line 7 of data file has a field longer than 29 characters\n",
             "zephrin: ZEPHRIN.DAT:7: field 1 is 30 bytes long, and a cell holds 29\n"
             "zephrin: zephrin --check lists what else may not read as meant\n"},
+        {"a misspelt end marker too long for its cell without its bytes",
+            [](const ScratchDir& dir) {
+                dir.write("ZEPHRIN.DAT",
+                    "STARTOFDATA\n1\na\n1\ni\nbolt\n" + std::string(20, '-') + " END " + std::string(20, '-') + "\n");
+            },
+            BANNER + "Line 7 of data file has a field longer than 29 characters\n",
+            "zephrin: ZEPHRIN.DAT:7: field 1 is 45 bytes long, and a cell holds 29\n"
+            "zephrin: zephrin --check lists what else may not read as meant\n"},
+        {"a misspelt end marker that fits its cell told as a long field",
+            [](const ScratchDir& dir) {
+                dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n1\ni\nEND\n" + repeated("7\n", 200));
+            },
+            BANNER + "More than maximum (200) data items in data file\n",
+            "zephrin: ZEPHRIN.DAT:206: a table holds 200 data lines, and this is one more\n"
+            "zephrin: zephrin --check lists what else may not read as meant\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
