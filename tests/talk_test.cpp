@@ -219,6 +219,12 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:9: \"bolt   B2   120\" lines its values up with blanks: a run puts them all in column 1; put "
             "commas between them\n"
             "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 2, columns: 3)\n"},
+        {"the sign or point before a number left out of its remedy", "STARTOFDATA\n1\nn\n1\ni\n$-5\n$.5\n",
+            "ZEPHRIN.DAT:6: \"$-5\" in numeric column 1 does not begin with a number: a run takes it as 0; write it as "
+            "-5\n"
+            "ZEPHRIN.DAT:7: \"$.5\" in numeric column 1 does not begin with a number: a run takes it as 0; write it as "
+            ".5\n"
+            "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 2, columns: 1)\n"},
         {"the words of a finding lost, or a remedy given to the wrong finding",
             "STARTOFDATA\n3\na\na\nn\n3\ni\n\"Smith\",B,1,x\nnut,C\nEND OF DATA\n",
             "ZEPHRIN.DAT:8: field 1 is in double quotes, which a run keeps; remove them\n"
