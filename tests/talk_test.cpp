@@ -225,6 +225,13 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:7: \"$.5\" in numeric column 1 does not begin with a number: a run takes it as 0; write it as "
             ".5\n"
             "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 2, columns: 1)\n"},
+        {"control bytes and tabs shown as others, or four digits after a comma taken for thousands",
+            "STARTOFDATA\n2\na\nText\x19\x1f\tx\n2\ni\nbolt;1,2345\n",
+            "ZEPHRIN.DAT:4: \"Text\\x19\\x1f\tx\" makes column 2 numeric: only a kind line that begins with a "
+            "lower-case a makes its column alphabetic; write a or n\n"
+            "ZEPHRIN.DAT:7: \"1,2345\" in numeric column 2 is split at its comma: a run takes 1 there, and what "
+            "follows the comma as the next field; write it with a point: 1.2345\n"
+            "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 1, columns: 2)\n"},
         {"the words of a finding lost, or a remedy given to the wrong finding",
             "STARTOFDATA\n3\na\na\nn\n3\ni\n\"Smith\",B,1,x\nnut,C\nEND OF DATA\n",
             "ZEPHRIN.DAT:8: field 1 is in double quotes, which a run keeps; remove them\n"
