@@ -235,6 +235,18 @@ const std::string NO_HEADER = BANNER + "Number of columns in a data line = 0\nNu
 const std::string HEADER_ITEMS = "zephrin: the header is the column count, a kind line for each column, the sort\n"
                                  "         column and the direction, one a line\n";
 
+std::string unfolded(const std::string& text)
+{
+    const std::string fold = "\n         ";
+    std::string whole;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(fold); at != std::string::npos; at = text.find(fold, from)) {
+        whole += text.substr(from, at - from) + " ";
+        from = at + fold.size();
+    }
+    return whole + text.substr(from);
+}
+
 TEST(Reasons, FollowEachDataFileFailure)
 {
     const std::string not_opened = BANNER + "FAILED TO OPEN DATA FILE: ZEPHRIN.DAT\n";
@@ -348,10 +360,17 @@ TEST(Reasons, FollowEachDataFileFailure)
         const ProgramRun run = run_program(dir);
         std::string errors = c.errors;
         const std::string folder = std::filesystem::canonical(dir.path).string();
-        for (std::size_t at = errors.find("@DIR@"); at != std::string::npos; at = errors.find("@DIR@", at))
-            errors.replace(at, 5, folder);
+        std::string got = run.errors;
+        if (errors.find("@DIR@") != std::string::npos) {
+            // Where a line naming the folder folds depends on the folder's
+            // length, which the tests' temporary folder decides.
+            errors = unfolded(errors);
+            got = unfolded(got);
+            for (std::size_t at = errors.find("@DIR@"); at != std::string::npos; at = errors.find("@DIR@", at))
+                errors.replace(at, 5, folder);
+        }
         EXPECT_EQ(run.output, c.output) << c.catches;
-        EXPECT_EQ(run.errors, errors) << c.catches;
+        EXPECT_EQ(got, errors) << c.catches;
         EXPECT_EQ(run.status, 1) << c.catches;
     }
 }
