@@ -436,9 +436,7 @@ void tell_failed_reading()
 
 ReadResult read_and_watch(ColumnTable& table)
 {
-    doubt_tally = Tally{0, 0, 0};
-    long_field = LongField{0, 0, 0, 0};
-    failure_findings = 0;
+    // A run reads once: what the check found starts at zero, as statics do.
     DataCheck doubts;
     start_check(doubts, table, watch_finding, &doubt_tally);
     watching = &doubts;

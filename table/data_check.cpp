@@ -13,7 +13,7 @@ constexpr int WORD_SIZE = 10;
 
 // Beginnings of a kind line that mean a column of words, and of a direction
 // line that mean increasing, compared without regard to case; the format
-// reads only a first lower-case a or i.
+// reads only a first lower-case a or i, with which none of them begins.
 CODE_TEXT constexpr char ALPHABETIC_WORDS[][WORD_SIZE] = {"text", "string", "word", "name", "letter", "char", "label"};
 CODE_TEXT constexpr char INCREASING_WORDS[][WORD_SIZE] = {"asc", "up", "a-z", "a to z", "low", "small", "rising"};
 // The letters of lines that were meant to end the data, once case, spaces
@@ -479,11 +479,10 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
     }
     switch (check.state) {
     case HeaderState::reading_count:
-        check.kind_index = 0;
         check.state = HeaderState::reading_kinds;
         break;
     case HeaderState::reading_kinds:
-        if (piece[0] != 'a' && (piece[0] == 'A' || begins_with_one_of(piece, ALPHABETIC_WORDS)))
+        if (piece[0] == 'A' || begins_with_one_of(piece, ALPHABETIC_WORDS))
             tell(check, finding_of(FindingKind::kind_word, piece_line, check.kind_index + 1, text()));
         if (check.kind_index < INT16_MAX)
             ++check.kind_index;
@@ -494,7 +493,7 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         check.state = HeaderState::reading_direction;
         break;
     case HeaderState::reading_direction:
-        if (piece[0] != 'i' && (piece[0] == 'I' || begins_with_one_of(piece, INCREASING_WORDS)))
+        if (piece[0] == 'I' || begins_with_one_of(piece, INCREASING_WORDS))
             tell(check, finding_of(FindingKind::direction_word, piece_line, 0, text()));
         check.state = HeaderState::reading_data;
         break;

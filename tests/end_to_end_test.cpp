@@ -68,18 +68,34 @@ TEST(Program, GivesTheSharedCases)
 }
 
 // DOS's runtime has room for one file: the data file must be closed before
-// the report is opened, which a host with files to spare never shows.
-TEST(Program, HoldsOneFileAtATime)
+// the report is opened, which a host with files to spare never shows. A job
+// started without standard input gives descriptor 0 to the data file and
+// then to the report, where a failed opening must not be told by it.
+TEST(Program, RunsWithTheDescriptorsItIsGiven)
 {
     if (!runs_natively())
         GTEST_SKIP() << "an emulator needs files of its own";
+    const struct {
+        const char* catches;
+        Start start;
+        bool replaces;
+    } cases[] = {
+        {"the data file held open while the report is made", Start::one_file, false},
+        {"the new report on descriptor 0 taken for one that failed to open", Start::input_closed, false},
+        {"the old report on descriptor 0 taken for one that failed to open", Start::input_closed, true},
+    };
     const std::filesystem::path example = std::filesystem::path(ZEPHRIN_CASES) / "example";
-    const ScratchDir dir;
-    dir.write("ZEPHRIN.DAT", file_text(example / "ZEPHRIN.DAT"));
-    const ProgramRun run = run_program(dir, false, {}, true);
-    EXPECT_EQ(run.output, file_text(example / "STDOUT"));
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(dir.read("ZEPHRIN.OUT"), file_text(example / "ZEPHRIN.OUT"));
+    for (const auto& c : cases) {
+        const ScratchDir dir;
+        dir.write("ZEPHRIN.DAT", file_text(example / "ZEPHRIN.DAT"));
+        if (c.replaces)
+            dir.write("ZEPHRIN.OUT", "an old report\n");
+        const ProgramRun run = run_program(dir, false, {}, c.start);
+        EXPECT_EQ(run.output, file_text(example / "STDOUT")) << c.catches;
+        EXPECT_EQ(run.errors, "") << c.catches;
+        EXPECT_EQ(run.status, 0) << c.catches;
+        EXPECT_EQ(dir.read("ZEPHRIN.OUT"), file_text(example / "ZEPHRIN.OUT")) << c.catches;
+    }
 }
 
 TEST(Program, StopsInTheDataFileWithoutAReport)

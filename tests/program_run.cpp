@@ -111,8 +111,7 @@ bool runs_natively()
     return runner[0] == nullptr;
 }
 
-ProgramRun run_program(
-    const ScratchDir& dir, bool on_terminal, const std::vector<std::string>& arguments, bool one_file)
+ProgramRun run_program(const ScratchDir& dir, bool on_terminal, const std::vector<std::string>& arguments, Start start)
 {
     int reader = -1;
     int writer = -1;
@@ -132,7 +131,9 @@ ProgramRun run_program(
         close(errors[1]);
         if (unprivileged_run && !drop_privileges())
             _exit(126);
-        if (one_file) {
+        if (start == Start::input_closed)
+            close(STDIN_FILENO);
+        if (start == Start::one_file) {
             // Descriptors are handed out lowest first, so a limit just
             // above the lowest free one leaves room for one file.
             const int lowest = open("/dev/null", O_RDONLY);

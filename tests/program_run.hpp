@@ -34,12 +34,15 @@ struct ProgramRun {
     std::string errors;  // all that reached standard error
 };
 
+// What the program starts with beside its output: the descriptors it
+// inherits, room for only one file beside them, as DOS's runtime allows, or
+// standard input closed, as a job started without one has it.
+enum class Start { as_usual, one_file, input_closed };
+
 // Runs the program in `dir` with standard output on a pipe, or on a
-// pseudo-terminal when `on_terminal` is set, and with `arguments`. With
-// `one_file` it may hold only one file open beside those it starts with, as
-// DOS's runtime allows.
+// pseudo-terminal when `on_terminal` is set, and with `arguments`.
 ProgramRun run_program(const ScratchDir& dir, bool on_terminal = false, const std::vector<std::string>& arguments = {},
-    bool one_file = false);
+    Start start = Start::as_usual);
 
 // Runs the program as run_program does, but where the tests run as the
 // superuser, as an unprivileged user that owns `dir` and what it holds (or,

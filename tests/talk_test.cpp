@@ -123,6 +123,8 @@ TEST(Options, CheckSaysWhereARunFails)
         = ": \"€15.00\" in numeric column 4 does not begin with a number: a run takes it as 0; write it as 15.00\n";
     const std::string club_quote = ": field 1 begins with a double quote, which does not quote: a comma inside ends "
                                    "the field; remove the quotes and the comma inside them\n";
+    const std::string NO_START = "ZEPHRIN.DAT: a run fails: no line holds STARTOFDATA, which must stand before the "
+                                 "header; put it on a line of its own there\n";
     const auto price = [](int line, const char* number, const char* taken, const char* point) {
         return "ZEPHRIN.DAT:" + std::to_string(line) + ": \"" + number
             + "\" in numeric column 2 is split at its comma: a run takes " + taken
@@ -134,6 +136,44 @@ TEST(Options, CheckSaysWhereARunFails)
         std::string output;
     } cases[] = {
         {"a missing file taken as clean", std::nullopt, "ZEPHRIN.DAT: a run fails: the file cannot be opened\n"},
+        {"an empty file's finding unsaid, or the failure after it without its words", "",
+            "ZEPHRIN.DAT:1: the file is empty: a run finds no STARTOFDATA line in it; write the table in it\n"
+                + NO_START + "ZEPHRIN.DAT: 2 findings on 1 line; a run fails\n"},
+        {"UTF-16's finding unsaid", "\xff\xfeS\0T\0"s,
+            "ZEPHRIN.DAT:1: the file is saved as UTF-16 (\"Unicode\"): a run finds no STARTOFDATA line in it; save "
+            "it as plain text (ANSI, ASCII or UTF-8)\n"
+                + NO_START + "ZEPHRIN.DAT: 2 findings on 1 line; a run fails\n"},
+        {"a header cut short by the file's end said as one cut short at its count", "STARTOFDATA\n1\na\n",
+            "ZEPHRIN.DAT: a run fails: the data ends before the header's direction line; complete the header\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"a column count of 0 told to be cut down", "STARTOFDATA\n0\n",
+            "ZEPHRIN.DAT:2: a run fails: the column count is 0, and must be 1 to 8; write the number of columns\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"a column count too long to keep said as the value kept", "STARTOFDATA\n99999999999999999999\n",
+            "ZEPHRIN.DAT:2: a run fails: the column count must be 1 to 8; leave out columns\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
+        {"kept quotes, an empty sort cell, a plain end word or a field past the count without its words",
+            "STARTOFDATA\n2\na\nn\n2\ni\n\"bolt\",1\nnut\nEND\nx,2,z\n",
+            "ZEPHRIN.DAT:7: field 1 is in double quotes, which a run keeps; remove them\n"
+            "ZEPHRIN.DAT:8: the cell of column 2, the numeric sort column, is empty: a run takes it as 0; write a "
+            "number in it\n"
+            "ZEPHRIN.DAT:9: \"END\" is not the end marker ENDOFDATA: a run sorts it in as a row, and reads on as "
+            "data what follows; write ENDOFDATA\n"
+            "ZEPHRIN.DAT:10: the line has 1 field past its 2 columns: a run ignores it; raise the column count, or "
+            "remove it\n"
+            "ZEPHRIN.DAT: 4 findings on 4 lines; a run sorts the table (rows: 4, columns: 2)\n"},
+        {"fields past 8 columns told to raise the count, or a UTF-8 field's letters unsaid",
+            "STARTOFDATA\n8\na\na\na\na\na\na\na\na\n1\ni\n1,2,3,4,5,6,7,8,9,10\n" + repeated("€", 10) + "\n",
+            "ZEPHRIN.DAT:13: the line has 2 fields past its 8 columns: a run ignores them; remove them\n"
+            "ZEPHRIN.DAT:14: field 1 is 10 letters of UTF-8 in 30 bytes, and a cell holds 29 bytes: a run stops here "
+            "with its message; shorten it to 29 bytes\n"
+            "ZEPHRIN.DAT: 2 findings on 2 lines; a run fails\n"},
+        {"the sign or the point before a number left out of what to write", "STARTOFDATA\n2\nn\nn\n1\ni\n$-12.50,~.5\n",
+            "ZEPHRIN.DAT:7: \"$-12.50\" in numeric column 1 does not begin with a number: a run takes it as 0; write "
+            "it as -12.50\n"
+            "ZEPHRIN.DAT:7: \"~.5\" in numeric column 2 does not begin with a number: a run takes it as 0; write it "
+            "as .5\n"
+            "ZEPHRIN.DAT: 2 findings on 1 line; a run sorts the table (rows: 1, columns: 2)\n"},
         {"a comma that may group thousands told only as a decimal comma", "STARTOFDATA\n2\na\nn\n2\ni\nbolt;1,234\n",
             "ZEPHRIN.DAT:7: \"1,234\" in numeric column 2 is split at its comma: a run takes 1 there, and what follows "
             "the comma as the next field; write it with a point, 1.234, or without the comma where it groups "
@@ -189,6 +229,16 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:3: \"Text\\x1b]0;pwned\\x07\\x1b[2J\\x7f\" makes column 1 numeric: only a kind line that "
             "begins with a lower-case a makes its column alphabetic; write a or n\n"
             "ZEPHRIN.DAT: 1 finding; a run sorts the table (rows: 0, columns: 1)\n"},
+        {"a line of control bytes written past the room for its copy, or a tab written as a control byte",
+            "STARTOFDATA\n2\ntext\tkind\na\n1\ni\n\x01  " + repeated("\x01", 77) + "\n",
+            "ZEPHRIN.DAT:3: \"text\tkind\" makes column 1 numeric: only a kind line that begins with a lower-case a "
+            "makes its column alphabetic; write a or n\n"
+            "ZEPHRIN.DAT:7: \"\\x01  "
+                + repeated("\\x01", 77)
+                + "\" lines its values up with blanks: a run puts them all in column 1; put commas between them\n"
+                  "ZEPHRIN.DAT:7: field 1 is 80 bytes long, and a cell holds 29: a run stops here with its message; "
+                  "shorten it\n"
+                  "ZEPHRIN.DAT: 3 findings on 2 lines; a run fails\n"},
         {"a NUL byte said to end a long line", "STARTOFDATA\n1\na\n1\ni\nab\0"s + std::string(98, 'c') + "\n",
             "ZEPHRIN.DAT:6: the line holds a NUL byte: a run ignores what follows it within the 80 characters that "
             "hold it; save the file as plain text\n"
@@ -219,12 +269,6 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:9: \"bolt   B2   120\" lines its values up with blanks: a run puts them all in column 1; put "
             "commas between them\n"
             "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 2, columns: 3)\n"},
-        {"the sign or point before a number left out of its remedy", "STARTOFDATA\n1\nn\n1\ni\n$-5\n$.5\n",
-            "ZEPHRIN.DAT:6: \"$-5\" in numeric column 1 does not begin with a number: a run takes it as 0; write it as "
-            "-5\n"
-            "ZEPHRIN.DAT:7: \"$.5\" in numeric column 1 does not begin with a number: a run takes it as 0; write it as "
-            ".5\n"
-            "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 2, columns: 1)\n"},
         {"control bytes and tabs shown as others, or four digits after a comma taken for thousands",
             "STARTOFDATA\n2\na\nText\x19\x1f\tx\n2\ni\nbolt;1,2345\n",
             "ZEPHRIN.DAT:4: \"Text\\x19\\x1f\tx\" makes column 2 numeric: only a kind line that begins with a "
@@ -232,44 +276,6 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:7: \"1,2345\" in numeric column 2 is split at its comma: a run takes 1 there, and what "
             "follows the comma as the next field; write it with a point: 1.2345\n"
             "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 1, columns: 2)\n"},
-        {"the words of a finding lost, or a remedy given to the wrong finding",
-            "STARTOFDATA\n3\na\na\nn\n3\ni\n\"Smith\",B,1,x\nnut,C\nEND OF DATA\n",
-            "ZEPHRIN.DAT:8: field 1 is in double quotes, which a run keeps; remove them\n"
-            "ZEPHRIN.DAT:8: the line has 1 field past its 3 columns: a run ignores it; raise the column count, or "
-            "remove it\n"
-            "ZEPHRIN.DAT:9: the cell of column 3, the numeric sort column, is empty: a run takes it as 0; write a "
-            "number in it\n"
-            "ZEPHRIN.DAT:10: \"END OF DATA\" is not the end marker ENDOFDATA: a run sorts it in as a row, and reads on "
-            "as data what follows; write ENDOFDATA\n"
-            "ZEPHRIN.DAT: 4 findings on 3 lines; a run sorts the table (rows: 3, columns: 3)\n"},
-        {"fields past 8 columns told to raise the count",
-            "STARTOFDATA\n8\n" + repeated("a\n", 8)
-                + "1\ni\n"
-                  "a,b,c,d,e,f,g,h,i,j\n",
-            "ZEPHRIN.DAT:13: the line has 2 fields past its 8 columns: a run ignores them; remove them\n"
-            "ZEPHRIN.DAT: 1 finding; a run sorts the table (rows: 1, columns: 8)\n"},
-        {"an empty file, or the failure it makes, unsaid", "",
-            "ZEPHRIN.DAT:1: the file is empty: a run finds no STARTOFDATA line in it; write the table in it\n"
-            "ZEPHRIN.DAT: a run fails: no line holds STARTOFDATA, which must stand before the header; put it on a "
-            "line of its own there\n"
-            "ZEPHRIN.DAT: 2 findings on 1 line; a run fails\n"},
-        {"UTF-16 unsaid", "\xff\xfeS\0T\0"s,
-            "ZEPHRIN.DAT:1: the file is saved as UTF-16 (\"Unicode\"): a run finds no STARTOFDATA line in it; save it "
-            "as plain text (ANSI, ASCII or UTF-8)\n"
-            "ZEPHRIN.DAT: a run fails: no line holds STARTOFDATA, which must stand before the header; put it on a "
-            "line of its own there\n"
-            "ZEPHRIN.DAT: 2 findings on 1 line; a run fails\n"},
-        {"a field of UTF-8 said in bytes, or without its remedy",
-            "STARTOFDATA\n1\na\n1\ni\n" + repeated("€", 10) + "\n",
-            "ZEPHRIN.DAT:6: field 1 is 10 letters of UTF-8 in 30 bytes, and a cell holds 29 bytes: a run stops here "
-            "with its message; shorten it to 29 bytes\n"
-            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
-        {"a column count too big to keep said as the number kept", "STARTOFDATA\n99999999999999999999\n",
-            "ZEPHRIN.DAT:2: a run fails: the column count must be 1 to 8; leave out columns\n"
-            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
-        {"a column count of 0 told to leave out columns", "STARTOFDATA\n0\n",
-            "ZEPHRIN.DAT:2: a run fails: the column count is 0, and must be 1 to 8; write the number of columns\n"
-            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
         {"a header cut short at its direction line said as cut at its count", "STARTOFDATA\n1\na\nENDOFDATA\n",
             "ZEPHRIN.DAT:4: a run fails: the data ends before the header's direction line; complete the header\n"
             "ZEPHRIN.DAT: 1 finding; a run fails\n"},
@@ -288,6 +294,18 @@ TEST(Options, CheckSaysWhereARunFails)
 const std::string NO_HEADER = BANNER + "Number of columns in a data line = 0\nNumber of data lines read = 0\n";
 const std::string HEADER_ITEMS = "zephrin: the header is the column count, a kind line for each column, the sort\n"
                                  "         column and the direction, one a line\n";
+
+std::string unfolded(const std::string& text)
+{
+    const std::string fold = "\n         ";
+    std::string whole;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(fold); at != std::string::npos; at = text.find(fold, from)) {
+        whole += text.substr(from, at - from) + " ";
+        from = at + fold.size();
+    }
+    return whole + text.substr(from);
+}
 
 TEST(Reasons, FollowEachDataFileFailure)
 {
@@ -360,18 +378,18 @@ TEST(Reasons, FollowEachDataFileFailure)
                 + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
                   "Data file header is incomplete\n",
             "zephrin: ZEPHRIN.DAT:4: the data ends here, before the header's direction line\n" + HEADER_ITEMS},
+        {"a header cut short by the file's end given a line, or said as cut short at its count",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n"); },
+            BANNER
+                + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
+                  "Data file header is incomplete\n",
+            "zephrin: ZEPHRIN.DAT ends before the header's direction line\n" + HEADER_ITEMS},
         {"a sort column without its line",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n2\ni\n"); },
             BANNER
                 + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
                   "Sort column in data file must be 1 to 1\n",
             "zephrin: ZEPHRIN.DAT:4: the sort column is read here\n"},
-        {"a header cut short by the file's end said to end before its count",
-            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n"); },
-            BANNER
-                + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
-                  "Data file header is incomplete\n",
-            "zephrin: ZEPHRIN.DAT ends before the header's direction line\n" + HEADER_ITEMS},
         {"a sort column of 0 taken as a column",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n0\ni\nx\n"); },
             BANNER
@@ -393,6 +411,13 @@ TEST(Reasons, FollowEachDataFileFailure)
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\nn\n1\ni\n" + repeated("7\n", 201)); },
             BANNER + "More than maximum (200) data items in data file\n",
             "zephrin: ZEPHRIN.DAT:206: a table holds 200 data lines, and this is one more\n"},
+        {"a field too long told for a plain end word where the table overfills",
+            [](const ScratchDir& dir) {
+                dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\nn\n1\ni\n7\nend\n" + repeated("7\n", 199));
+            },
+            BANNER + "More than maximum (200) data items in data file\n",
+            "zephrin: ZEPHRIN.DAT:206: a table holds 200 data lines, and this is one more\n"
+            "zephrin: zephrin --check lists what else may not read as meant\n"},
         {"a failure silent on what else the check finds",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\nAlpha\n2\ni\n"); },
             BANNER
@@ -415,13 +440,6 @@ TEST(Reasons, FollowEachDataFileFailure)
             BANNER + "Line 7 of data file has a field longer than 29 characters\n",
             "zephrin: ZEPHRIN.DAT:7: field 1 is 45 bytes long, and a cell holds 29\n"
             "zephrin: zephrin --check lists what else may not read as meant\n"},
-        {"a misspelt end marker that fits its cell told as a long field",
-            [](const ScratchDir& dir) {
-                dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n1\ni\nEND\n" + repeated("7\n", 200));
-            },
-            BANNER + "More than maximum (200) data items in data file\n",
-            "zephrin: ZEPHRIN.DAT:206: a table holds 200 data lines, and this is one more\n"
-            "zephrin: zephrin --check lists what else may not read as meant\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
@@ -429,10 +447,17 @@ TEST(Reasons, FollowEachDataFileFailure)
         const ProgramRun run = run_program(dir);
         std::string errors = c.errors;
         const std::string folder = std::filesystem::canonical(dir.path).string();
-        for (std::size_t at = errors.find("@DIR@"); at != std::string::npos; at = errors.find("@DIR@", at))
-            errors.replace(at, 5, folder);
+        std::string got = run.errors;
+        if (errors.find("@DIR@") != std::string::npos) {
+            // Where a line naming the folder folds depends on the folder's
+            // length, which the tests' temporary folder decides.
+            errors = unfolded(errors);
+            got = unfolded(got);
+            for (std::size_t at = errors.find("@DIR@"); at != std::string::npos; at = errors.find("@DIR@", at))
+                errors.replace(at, 5, folder);
+        }
         EXPECT_EQ(run.output, c.output) << c.catches;
-        EXPECT_EQ(run.errors, errors) << c.catches;
+        EXPECT_EQ(got, errors) << c.catches;
         EXPECT_EQ(run.status, 1) << c.catches;
     }
 }
@@ -517,6 +542,8 @@ TEST(Hint, FollowsOnlyADoubtfulRun)
         {"lines miscounted", "STARTOFDATA\n1\nn\n1\nup\n$12.99\n3\n",
             "zephrin: 2 lines of ZEPHRIN.DAT may not read as meant: zephrin --check says why\n"},
         {"no hint for the only row", "STARTOFDATA\n2\nn\nn\n1\ni\nfoo,x12\nENDOFDATA\n",
+            "zephrin: 1 line of ZEPHRIN.DAT may not read as meant: zephrin --check says why\n"},
+        {"no hint for the only row where the file ends without its end marker", "STARTOFDATA\n1\nn\n1\ni\n$1\n",
             "zephrin: 1 line of ZEPHRIN.DAT may not read as meant: zephrin --check says why\n"},
         {"lines miscounted where findings came out of order", "STARTOFDATA\n1\nn\n1\ni\n$1\nx\0y\n"s,
             "zephrin: 2 lines of ZEPHRIN.DAT may not read as meant: zephrin --check says why\n"},

@@ -11,14 +11,6 @@
 
 namespace {
 
-std::string repeated(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
-
 struct Seen {
     FindingKind kind;
     std::int64_t line;
@@ -70,6 +62,14 @@ std::string head(const std::string& kinds, int sort_column)
     return text + std::to_string(sort_column) + "\ni\n";
 }
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 using K = FindingKind;
 
 struct CheckCase {
@@ -102,6 +102,7 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
         {"fields past the column count passed over", head("a", 1) + "a,b;c\n", {{K::extra_fields, 6, 1, 2, 0, ""}}},
         {"a quoted field taken as quoting, or the fields it moves told apart from it",
             head("an", 2) + "\"Smith, John\",42\n", {{K::quote, 7, 1, 1, 0, "\"Smith"}}},
+        {"a lone double quote taken for a quoted field", head("aa", 1) + "\",b\"\n", {{K::quote, 7, 1, 1, 0, "\""}}},
         {"a quoted field without a separator taken as split", head("an", 2) + "\"Smith\",42\n",
             {{K::quote, 7, 1, 0, 0, "\"Smith\""}}},
         {"the fields a quote spans miscounted", head("ann", 2) + "\"a;b,c\",1,2\n", {{K::quote, 8, 1, 2, 0, "\"a"}}},
@@ -116,6 +117,8 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
             {{K::number_cut, 6, 1, 0, 0, "2026-11-03"}}},
         {"a decimal comma taken for part of the number, or the field it makes told", head("an", 2) + "nut;12,99\n",
             {{K::comma_in_number, 7, 2, 0, 0, "12,99"}}},
+        {"a decimal comma before a single digit unsaid", head("an", 2) + "cable;0,5\n",
+            {{K::comma_in_number, 7, 2, 0, 0, "0,5"}}},
         {"a comma after a number in a file of commas unsaid", head("an", 2) + "nut,12,99\n",
             {{K::comma_in_number, 7, 2, 0, 0, "12,99"}}},
         {"an empty field taken for an empty sort cell", head("aan", 3) + "Ben,,30\nAnn,;TV;,12\n",
@@ -134,11 +137,19 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
             {{K::direction_word, 5, 0, 0, 0, "ascending"}}},
         {"a capital I taken as increasing", "STARTOFDATA\n1\na\n1\nIncreasing\n",
             {{K::direction_word, 5, 0, 0, 0, "Increasing"}}},
+        {"a direction in capitals meant increasing", "STARTOFDATA\n1\na\n1\nA-Z\n",
+            {{K::direction_word, 5, 0, 0, 0, "A-Z"}}},
         {"a plain decreasing line taken as meant otherwise", "STARTOFDATA\n1\na\n1\ndown\n", {}},
+        {"numbers a run reads whole taken for words or cut short: 0, 9, signs and exponents",
+            head("n", 1) + "0\n5\n9\n+5\n-.5\n1e+5\n1E-5\n1d5\n1D+5\n", {}},
         {"a row of column names read as data", head("an", 2) + "item,count\nbolt,3\nnut,4\n",
             {{K::column_names, 7, 2, 0, 0, "item,count"}}},
         {"a misspelt end marker", head("a", 1) + "a\nEND OF DATA\nEndOfData\nendive\n",
             {{K::end_word, 7, 0, 0, 0, "END OF DATA"}, {K::end_word, 8, 0, 0, 0, "EndOfData"}}},
+        {"the letters of a long line that begins like an end word kept past their room",
+            head("a", 1) + "a\nEnd of the data file\n", {}},
+        {"a second start marker of its own in the data taken for a lost line", head("a", 1) + "a\nSTARTOFDATA\nb\n",
+            {}},
         {"data lines lost to the markers they hold",
             head("an", 2) + "bolt,3\nnut STARTOFDATA,4\nwasher ENDOFDATA,1\nscrew,2\n",
             {{K::start_marker_inside, 8, 0, 0, 0, "nut STARTOFDATA,4"},
@@ -150,12 +161,21 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
             {{K::long_field, 6, 1, 30, 0, std::string(30, 'x')}}},
         {"UTF-8 letters counted as bytes", head("a", 1) + "\xc3\xa9" + std::string(28, 'e') + "\n",
             {{K::long_field, 6, 1, 30, 29, "\xc3\xa9" + std::string(28, 'e')}}},
+        {"UTF-8 letters of three bytes counted as bytes", head("a", 1) + repeated("\xe2\x82\xac", 10) + "\n",
+            {{K::long_field, 6, 1, 30, 10, repeated("\xe2\x82\xac", 10)}}},
+        {"a Latin-1 letter taken for UTF-8", head("a", 1) + "M\xfcller" + std::string(24, 'x') + "\n",
+            {{K::long_field, 6, 1, 30, 0, "M\xfcller" + std::string(24, 'x')}}},
         {"the only data line left unchecked at the end marker", head("a", 1) + std::string(35, 'a') + "\nENDOFDATA\n",
             {{K::long_field, 6, 1, 35, 0, std::string(35, 'a')}}},
         {"the only data line of a numeric table left unchecked", head("nn", 1) + "foo,x12\nENDOFDATA\n",
             {{K::not_a_number, 7, 1, 0, 0, "foo"}, {K::not_a_number, 7, 2, 0, 0, "x12"}}},
         {"the first data line's findings told after the next line's NUL", head("n", 1) + std::string("$1\nx\0y\n", 7),
             {{K::not_a_number, 6, 1, 0, 0, "$1"}, {K::nul_byte, 7, 0, 0, 0, ""}, {K::not_a_number, 7, 1, 0, 0, "x"}}},
+        {"the first data line's findings told after a comment's NUL", head("n", 1) + std::string("$1\n;c\0d\n", 8),
+            {{K::not_a_number, 6, 1, 0, 0, "$1"}, {K::nul_byte, 7, 0, 0, 0, ""}}},
+        {"a NUL byte told again in the rest of its long line",
+            head("a", 1) + std::string("a\0", 2) + std::string(100, 'b') + std::string("\0c\n", 3),
+            {{K::nul_byte, 6, 0, 1, 0, ""}, {K::long_line, 6, 0, 0, 0, ""}}},
         {"a NUL byte taken to end a line longer than 80 characters",
             head("a", 1) + std::string("ab\0", 3) + std::string(98, 'c') + "\n",
             {{K::nul_byte, 6, 0, 1, 0, ""}, {K::long_line, 6, 0, 0, 0, ""}}},
@@ -164,6 +184,7 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
         {"a field too long untold where the column count fails a run",
             "STARTOFDATA\n9\n" + NINE_A + "1\ni\nbolt\n" + std::string(30, 'x') + "\n",
             {{K::long_field, 15, 1, 30, 0, std::string(30, 'x')}}},
+        {"findings past a column count of 0, which fails a run", "STARTOFDATA\n0\nText\n1\ni\n$1\n", {}},
         {"findings past a sort column that fails a run", head("an", 3) + "x,$1\nEnd\n", {}},
         {"a field of 29 bytes taken as too long", head("a", 1) + std::string(29, 'x') + "\n", {}},
         {"an empty file", "", {{K::empty_file, 1, 0, 0, 0, ""}}},
@@ -183,7 +204,6 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
         {"a blank inside a value taken for values lined up, or two blanks for one",
             head("aan", 3) + "red bolt,B2\nbolt  B2  120\n",
             {{K::empty_sort_cell, 8, 3, 0, 0, ""}, {K::blank_separated, 9, 1, 0, 0, "bolt  B2  120"}}},
-        {"a lone double quote taken as quoted", head("aa", 1) + "\",b\n", {{K::quote, 7, 1, 1, 0, "\""}}},
         {"an end word that fits its cell taken as too long",
             head("a", 1) + "a\n" + std::string(13, '-') + "END" + std::string(13, '-') + "\n",
             {{K::end_word, 7, 0, 0, 0, std::string(13, '-') + "END" + std::string(13, '-')}}},
