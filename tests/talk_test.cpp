@@ -269,6 +269,16 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:9: \"bolt   B2   120\" lines its values up with blanks: a run puts them all in column 1; put "
             "commas between them\n"
             "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 2, columns: 3)\n"},
+        {"control bytes and tabs shown as others, or four digits after a comma taken for thousands",
+            "STARTOFDATA\n2\na\nText\x19\x1f\tx\n2\ni\nbolt;1,2345\n",
+            "ZEPHRIN.DAT:4: \"Text\\x19\\x1f\tx\" makes column 2 numeric: only a kind line that begins with a "
+            "lower-case a makes its column alphabetic; write a or n\n"
+            "ZEPHRIN.DAT:7: \"1,2345\" in numeric column 2 is split at its comma: a run takes 1 there, and what "
+            "follows the comma as the next field; write it with a point: 1.2345\n"
+            "ZEPHRIN.DAT: 2 findings on 2 lines; a run sorts the table (rows: 1, columns: 2)\n"},
+        {"a header cut short at its direction line said as cut at its count", "STARTOFDATA\n1\na\nENDOFDATA\n",
+            "ZEPHRIN.DAT:4: a run fails: the data ends before the header's direction line; complete the header\n"
+            "ZEPHRIN.DAT: 1 finding; a run fails\n"},
     };
     for (const auto& c : cases) {
         const ScratchDir dir;
@@ -380,6 +390,12 @@ TEST(Reasons, FollowEachDataFileFailure)
                 + "Number of columns in a data line = 1\nNumber of data lines read = 0\n"
                   "Sort column in data file must be 1 to 1\n",
             "zephrin: ZEPHRIN.DAT:4: the sort column is read here\n"},
+        {"a sort column of 0 taken as a column",
+            [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n0\ni\nx\n"); },
+            BANNER
+                + "Number of columns in a data line = 1\nNumber of data lines read = 1\n"
+                  "Sort column in data file must be 1 to 1\n",
+            "zephrin: ZEPHRIN.DAT:4: the sort column is read here\n"},
         {"a long field without its bytes",
             [](const ScratchDir& dir) { dir.write("ZEPHRIN.DAT", "STARTOFDATA\n1\na\n1\ni\n" + std::string(35, 'x')); },
             BANNER + "Line 6 of data file has a field longer than 29 characters\n",
@@ -415,6 +431,14 @@ TEST(Reasons, FollowEachDataFileFailure)
             },
             BANNER + "Line 7 of data file has a field longer than 29 characters\n",
             "zephrin: ZEPHRIN.DAT:7: field 1 is 30 bytes long, and a cell holds 29\n"
+            "zephrin: zephrin --check lists what else may not read as meant\n"},
+        {"a misspelt end marker too long for its cell without its bytes",
+            [](const ScratchDir& dir) {
+                dir.write("ZEPHRIN.DAT",
+                    "STARTOFDATA\n1\na\n1\ni\nbolt\n" + std::string(20, '-') + " END " + std::string(20, '-') + "\n");
+            },
+            BANNER + "Line 7 of data file has a field longer than 29 characters\n",
+            "zephrin: ZEPHRIN.DAT:7: field 1 is 45 bytes long, and a cell holds 29\n"
             "zephrin: zephrin --check lists what else may not read as meant\n"},
     };
     for (const auto& c : cases) {

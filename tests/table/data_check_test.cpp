@@ -85,6 +85,12 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
     for (int i = 0; i < 8; ++i)
         EIGHTY += "abcdefghi,";
     const std::string NINE_A = "a\na\na\na\na\na\na\na\na\n";
+    // A field too long for its cell, the only line of a table, with its
+    // UTF-8 letters (0: not UTF-8).
+    const auto utf8_case = [](const char* catches, const std::string& field, int letters) {
+        return CheckCase{catches, head("a", 1) + field + "\n",
+            {{K::long_field, 6, 1, static_cast<int>(field.size()), letters, field}}};
+    };
     const CheckCase cases[] = {
         {"a finding in the shipped example, whose empty cell is outside the sort column",
             "Shelf list\nSTARTOFDATA\n3\na\na\nn\n1\nd\nbolt,B2,120\nNut;A1;75\nwasher,B2\n; c\nnut,C3,7.5\n"
@@ -187,6 +193,30 @@ TEST(DataCheck, FindsWhatMayNotReadAsMeant)
         {"a NUL byte in the first line taken for UTF-16, or a line before the data for a doubtful one",
             std::string("x\0\n", 3) + head("a", 1) + "b\na\n", {}},
         {"a NUL byte", "STARTOFDATA\n1\na\n1\ni\nab" + std::string(1, '\0') + "c\n", {{K::nul_byte, 6, 0, 0, 0, ""}}},
+        {"a number with a sign, an exponent or no digit before its point taken for a word, or cut",
+            head("n", 1) + "+5\n-5\n1e+5\n1e-5\n1d5\n1e25\n.5\n5e\n", {}},
+        {"an increasing direction written A-Z taken as meant", "STARTOFDATA\n1\na\n1\nA-Z\n",
+            {{K::direction_word, 5, 0, 0, 0, "A-Z"}}},
+        {"an end marker written as its initials taken as data", head("a", 1) + "a\nE.O.D.\n",
+            {{K::end_word, 7, 0, 0, 0, "E.O.D."}}},
+        {"a decimal comma in a file of tabs taken for a separator", head("ann", 2) + "nut\t12,99\n",
+            {{K::comma_in_number, 8, 2, 0, 0, "12,99"}}},
+        {"a blank inside a value taken for values lined up, or two blanks for one",
+            head("aan", 3) + "red bolt,B2\nbolt  B2  120\n",
+            {{K::empty_sort_cell, 8, 3, 0, 0, ""}, {K::blank_separated, 9, 1, 0, 0, "bolt  B2  120"}}},
+        {"an end word that fits its cell taken as too long",
+            head("a", 1) + "a\n" + std::string(13, '-') + "END" + std::string(13, '-') + "\n",
+            {{K::end_word, 7, 0, 0, 0, std::string(13, '-') + "END" + std::string(13, '-')}}},
+        utf8_case("letters of two bytes from the first lead counted as bytes", repeated("\xc2\xa9", 15), 15),
+        utf8_case("letters of two bytes to the last lead counted as bytes", repeated("\xdf\xbf", 15), 15),
+        utf8_case("letters of three bytes from the first lead counted as bytes", repeated("\xe0\xa0\x80", 10), 10),
+        utf8_case("letters of three bytes to the last lead counted as bytes", repeated("\xef\xbc\xa1", 10), 10),
+        utf8_case("letters of four bytes from the first lead counted as bytes", repeated("\xf0\x9f\x98\x80", 8), 8),
+        utf8_case("letters of four bytes to the last lead counted as bytes", repeated("\xf4\x80\x80\x80", 8), 8),
+        utf8_case(
+            "a lead that only ever writes a letter overlong taken as UTF-8", "\xc1\xa9" + std::string(28, 'x'), 0),
+        utf8_case("a lone continuation byte taken as UTF-8", "\xc3\xa9\xa9" + std::string(27, 'x'), 0),
+        utf8_case("a lead followed by a lead taken as UTF-8", "\xc3\xc3" + std::string(28, 'x'), 0),
     };
     for (const CheckCase& c : cases)
         EXPECT_EQ(findings(c.text), c.found) << c.catches;
