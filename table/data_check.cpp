@@ -314,8 +314,10 @@ bool check_data_line(DataCheck& check, const char* line, LineCount line_number, 
         // Separators with no field between them count as one, and those
         // at the line's start as none: the field lands to the left of
         // where it was meant. A run of tabs may only line the fields up.
+        // Only a column the table has can be where it was meant.
         const int skipped = static_cast<int>(field.data() - before) - (column > 0 ? 1 : 0);
-        if (!moved && stored && skipped > 0 && (short_line || !tabs_only(before, field.data()))) {
+        if (!moved && stored && skipped > 0 && column + 1 + skipped <= columns
+            && (short_line || !tabs_only(before, field.data()))) {
             Finding finding = finding_of(FindingKind::empty_field, line_number, column + 1, field);
             finding.count = column + 1 + skipped;
             tell(check, finding);

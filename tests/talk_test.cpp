@@ -174,6 +174,11 @@ TEST(Options, CheckSaysWhereARunFails)
             "ZEPHRIN.DAT:7: \"~.5\" in numeric column 2 does not begin with a number: a run takes it as 0; write it "
             "as .5\n"
             "ZEPHRIN.DAT: 2 findings on 1 line; a run sorts the table (rows: 1, columns: 2)\n"},
+        {"a run of two separators said to move a field into a column the table lacks",
+            "STARTOFDATA\n2\na\nn\n2\nd\nfile;\t7\nbolt,$3\n",
+            "ZEPHRIN.DAT:8: \"$3\" in numeric column 2 does not begin with a number: a run takes it as 0; write it "
+            "as 3\n"
+            "ZEPHRIN.DAT: 1 finding; a run sorts the table (rows: 2, columns: 2)\n"},
         {"a comma that may group thousands told only as a decimal comma", "STARTOFDATA\n2\na\nn\n2\ni\nbolt;1,234\n",
             "ZEPHRIN.DAT:7: \"1,234\" in numeric column 2 is split at its comma: a run takes 1 there, and what follows "
             "the comma as the next field; write it with a point, 1.234, or without the comma where it groups "
