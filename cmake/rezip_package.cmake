@@ -3,13 +3,13 @@
 # zip is made again from its own entries by reproducible_zip.pl, with the
 # time CPACK_ZEPHRIN_SOURCE_DATE_EPOCH, and two builds of the same sources
 # give the same bytes.
-find_program(PERL perl)
-if(NOT PERL)
-    message(FATAL_ERROR "perl was not found: install the Debian package perl.")
-endif()
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
     if(NOT package MATCHES "[.]zip$")
         continue()
+    endif()
+    find_program(PERL perl)
+    if(NOT PERL)
+        message(FATAL_ERROR "perl was not found: install the Debian package perl.")
     endif()
     set(unpacked ${package}.entries)
     file(REMOVE_RECURSE ${unpacked})
