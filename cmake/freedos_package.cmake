@@ -7,8 +7,9 @@
 set(FREEDOS_PACKAGE ${PROJECT_BINARY_DIR}/zephrin.zip)
 set(FREEDOS_FILES ${PROJECT_BINARY_DIR}/freedos)
 
-# The description, in the LSM form FreeDOS reads. Its date is the
-# release's, as every file in the package is dated.
+# The description, in the LSM form FreeDOS reads, one line a field, as its
+# tools read them. Its date is the release's, as every file in the package
+# is dated.
 set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} ${ZEPHRIN_SOURCE_DATE_EPOCH})
 string(TIMESTAMP FREEDOS_ENTERED "%Y-%m-%d" UTC)
@@ -19,9 +20,7 @@ Title:          zephrin
 Version:        @PROJECT_VERSION@
 Entered-date:   @FREEDOS_ENTERED@
 Description:    Sorts the rows of a small table on one column
-Summary:        ZEPHRIN reads ZEPHRIN.DAT, sorts its rows on one column
-                (alphabetically or by number, increasing or decreasing)
-                and writes ZEPHRIN.OUT with the table as read and as sorted.
+Summary:        Reads ZEPHRIN.DAT, sorts its rows, writes ZEPHRIN.OUT
 Keywords:       sort, table, text, rows, columns
 Author:         the zephrin developers
 Maintained-by:  the zephrin developers
