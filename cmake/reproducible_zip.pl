@@ -9,8 +9,8 @@
 # SOURCE_DATE_EPOCH gives it), mode 0755 if its owner may run it or it is a
 # folder, else 0644, and no extra field, so that no owner, no time of the
 # build and no umask reaches the zip. P/ goes before every name.
-# --skip-builds leaves out hidden entries (.git) and every folder that
-# holds a CMakeCache.txt: a source tree without its build folders.
+# --skip-builds leaves out .git and every folder that holds a
+# CMakeCache.txt: a source tree without its build folders.
 use strict;
 use warnings;
 use File::Find;
@@ -37,7 +37,7 @@ find({ no_chdir => 1, wanted => sub {
     (my $relative = $name) =~ s{^\Q$folder\E/}{};
     if ($skip_builds) {
         my ($last) = $relative =~ m{([^/]+)$};
-        if ($last =~ /^\./ || (-d $name && -e "$name/CMakeCache.txt")) {
+        if ($last eq '.git' || (-d $name && -e "$name/CMakeCache.txt")) {
             $File::Find::prune = 1;
             return;
         }
