@@ -85,13 +85,16 @@ struct InPlace {
 // number with one digit before its point.
 [[gnu::always_inline]] inline bool read_short_exponent(const char* p, bool two_digits, int& order)
 {
+    // Two digits in the cell after the letter and sign leave room for them.
+    if (!two_digits)
+        return false;
     auto letter_and_sign = load_word<std::uint16_t>(p);
     if constexpr (std::endian::native == std::endian::big)
         letter_and_sign = __builtin_bswap16(letter_and_sign);
     // As in short_exponent_at: E, e, D and d are D without the bits 0x20 and
     // 0x01, and + and - differ in the bit 0x200 of the word.
     constexpr unsigned E_PLUS = ('+' << 8) | 'D';
-    if ((((letter_and_sign & 0xFFDEU) - E_PLUS) & ~0x200U) != 0 || !two_digits)
+    if ((((letter_and_sign & 0xFFDEU) - E_PLUS) & ~0x200U) != 0)
         return false;
     const int exponent = (p[2] - '0') * 10 + (p[3] - '0');
     order = 1 + (p[1] == '-' ? -exponent : exponent);
@@ -115,6 +118,8 @@ struct InPlace {
     static_assert(1 + 2 + KEPT_DIGITS <= CELL_SIZE);
     const char sign = text[0];
     const int first = sign == '-' || sign == '+' ? 1 : 0;
+    // Both shapes have a digit eight bytes into the number; a shorter text is
+    // turned away before its bits are counted.
     if (text[first] < '1' || text[first] > '9')
         return false;
     if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
@@ -151,10 +156,11 @@ struct InPlace {
     const std::uint32_t others = non_digit_bits(text);
     if (text[first + 1] == '.') {
         // Seven digits after the point or more, then the exponent's letter
-        // and sign, two digits and no third.
+        // and sign, two digits and no third. Those digits have bits in the
+        // cell, so the exponent ends within it.
         const std::uint32_t after_point = others >> (first + 2);
         const int end = __builtin_ctz(after_point) + first + 2;
-        if ((after_point & low_bits(KEPT_DIGITS - 1)) != 0 || end > CELL_SIZE - 4
+        if ((after_point & low_bits(KEPT_DIGITS - 1)) != 0
             || !read_short_exponent(text + end, ((others >> end) & 0x1CU) == 0x10U, number.order))
             return false;
         number.head = scientific_head(text + first);
@@ -265,6 +271,57 @@ struct InPlace {
 // pairs settled by their first digits where they stand.
 int compare_scanned(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 
+// The digits of a cell that holds one to eight of them, the first no zero,
+// and nothing else: their count and the first eight bytes as in_order_at
+// gives them. Such integers are exact doubles, and of two of them the one of
+// more digits is the larger, else the one whose digits order after. Nothing
+// past the ninth byte of the cell is read.
+struct ShortInteger {
+    int count;
+    std::uint64_t bytes;
+};
+
+[[gnu::always_inline]] inline bool read_short_integer(const char* text, ShortInteger& number)
+{
+    if (static_cast<unsigned char>(text[0] - '1') > 8)
+        return false;
+#if defined(__SSE2__)
+    // The digits are the bytes that adding 0x80 - '0' takes to the ten
+    // lowest signed values; the upper half of the register is zeros, no digits.
+    const __m128i word = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text));
+    const __m128i others = _mm_cmpgt_epi8(_mm_add_epi8(word, _mm_set1_epi8(0x80 - '0')), _mm_set1_epi8(-128 + 9));
+    const int count = __builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(others)));
+#else
+    const int count = trailing_zero_bits(non_digits(word_values(text))) / 8;
+#endif
+    if (text[count] != '\0')
+        return false;
+    number.count = count;
+    number.bytes = in_order_at(text);
+    return true;
+}
+
+// The order of two short integers.
+[[gnu::always_inline]] inline int order_of_short_integers(const ShortInteger& a, const ShortInteger& b)
+{
+    if (a.count != b.count)
+        return a.count < b.count ? -1 : 1;
+    // Only the count's bytes are the number's: the rest are shifted out.
+    const int unread = 8 * (WORD - a.count);
+    const std::uint64_t na = a.bytes >> unread;
+    const std::uint64_t nb = b.bytes >> unread;
+    return (na > nb) - (na < nb);
+}
+
+// Any pair whose first key is not read in place: out of line, read where the
+// texts stand in any shape the format allows, and compare_scanned where
+// that does not settle it.
+#if __STDC_HOSTED__
+int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
+#else
+inline int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]) { return compare_scanned(x, y); }
+#endif
+
 }  // namespace numeric_order_detail
 
 // What compare_numbers answers, inline.
@@ -272,8 +329,17 @@ int compare_scanned(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 {
     using namespace numeric_order_detail;
     // Long keys are mostly compared by their first digits as they stand.
+    // Both shapes that are read in place have a digit in the eighth byte,
+    // after a sign or not, which a shorter text has not.
     InPlace a{};
-    if (read_in_place(x, a)) {
+    if (!is_digit(x[KEPT_DIGITS - 1]) || !read_in_place(x, a)) {
+        ShortInteger short_x{};
+        ShortInteger short_y{};
+        if (read_short_integer(x, short_x) && read_short_integer(y, short_y))
+            return order_of_short_integers(short_x, short_y);
+        return compare_in_cells(x, y);
+    }
+    {
         InPlace b{};
         bool read = read_alike(y, x, a, b);
         if (!read) {
