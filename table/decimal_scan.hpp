@@ -355,9 +355,12 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
 // dropped without looking at them: that only sends a few more close pairs to
 // the full conversion. A text with no significant digit gives the scan of a
 // zero, whatever follows: a zero, and a text that holds no number, are both
-// worth 0. Nothing outside the CELL_SIZE bytes at `text` is read; returns
-// false when the first significant digit stands too far in for the two
-// words read from it.
+// worth 0. The order is the scan's: k digits before a point or without one
+// put the value in [10^(k - 1), 10^k), and z zeros after a point before the
+// first significant digit in [10^(-z - 1), 10^-z); an exponent moves both
+// bounds alike. Nothing outside the CELL_SIZE bytes at `text` is read;
+// returns false when the first significant digit stands too far in for the
+// two words read from it.
 [[gnu::always_inline]] inline bool scan_in_cell(const char* text, DecimalScan& scan)
 {
     // The kept digits are read in two words, the second one byte further,

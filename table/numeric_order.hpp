@@ -316,11 +316,7 @@ struct ShortInteger {
 // Any pair whose first key is not read in place: out of line, read where the
 // texts stand in any shape the format allows, and compare_scanned where
 // that does not settle it.
-#if __STDC_HOSTED__
 int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
-#else
-inline int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]) { return compare_scanned(x, y); }
-#endif
 
 }  // namespace numeric_order_detail
 
@@ -329,9 +325,11 @@ inline int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZ
 {
     using namespace numeric_order_detail;
     // Long keys are mostly compared by their first digits as they stand.
-    // Both shapes that are read in place have a digit in the eighth byte,
-    // after a sign or not, which a shorter text has not.
     InPlace a{};
+#if __STDC_HOSTED__
+    // Both shapes that are read in place have a digit in the eighth byte,
+    // after a sign or not, which a shorter text has not. Not on DOS, whose
+    // .COM image has no room for the short integers inlined in every pass.
     if (!is_digit(x[KEPT_DIGITS - 1]) || !read_in_place(x, a)) {
         ShortInteger short_x{};
         ShortInteger short_y{};
@@ -339,6 +337,10 @@ inline int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZ
             return order_of_short_integers(short_x, short_y);
         return compare_in_cells(x, y);
     }
+#else
+    if (!read_in_place(x, a))
+        return compare_scanned(x, y);
+#endif
     {
         InPlace b{};
         bool read = read_alike(y, x, a, b);
