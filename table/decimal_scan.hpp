@@ -347,6 +347,71 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
     return true;
 }
 
+// Reads the number of the cell `text` when it is short: a sign or none, then
+// digits and at most one point that end within the word after the sign,
+// seven digits at most, and no exponent or one of a letter, a sign or none
+// and one or two digits. Such a number's digits are all kept, none dropped.
+// Zeros before the first significant digit, a point before or after the
+// digits and any text after the number are read as scan_decimal reads them;
+// a text that holds no number gives the scan of a zero. Nothing past the
+// 13th byte of the cell is read. Returns false for any other text, and for
+// one that begins with white space, which may come before a number.
+[[gnu::always_inline]] inline bool scan_short(const char* text, DecimalScan& scan)
+{
+    if (static_cast<unsigned char>(text[0]) <= ' ')
+        return false;
+    const int first = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    std::uint64_t values = word_values(text + first);
+    const int units = trailing_zero_bits(non_digits(values)) / 8;
+    if (units == WORD)
+        return false;
+    int digits = units;
+    int end = units;
+    if (text[first + units] == '.') {
+        // The bytes after the point move one down over it. The byte that
+        // comes in at the top is a zero, which counts as a digit: a fraction
+        // that reaches it is not known to end within the word.
+        const std::uint64_t before = low_bytes(units);
+        values = (values & before) | ((values >> 8) & ~before);
+        digits = trailing_zero_bits(non_digits(values)) / 8;
+        if (digits == WORD)
+            return false;
+        end = digits + 1;
+    }
+    values &= low_bytes(digits);
+    scan.negative = text[0] == '-';
+    scan.dropped = false;
+    scan.mantissa = text + first;
+    if (values == 0) {
+        scan.digits = 0;
+        return true;
+    }
+    // Zeros before the first significant digit lower the order, as digit
+    // values they are zero bytes.
+    const int zeros = trailing_zero_bits(values) / 8;
+    scan.digits = values >> (8 * zeros);
+    long exponent = 0;
+    const char* after = text + first + end;
+    const char letter = static_cast<char>(*after | 0x20);
+    if (letter == 'e' || letter == 'd') {
+        const char* q = after + 1;
+        const bool negative = *q == '-';
+        q += *q == '-' || *q == '+' ? 1 : 0;
+        // No digit after the letter and sign: the letter is not the number's.
+        if (is_digit(q[0])) {
+            exponent = q[0] - '0';
+            if (is_digit(q[1])) {
+                if (is_digit(q[2]))
+                    return false;
+                exponent = exponent * 10 + (q[1] - '0');
+            }
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    scan.order = units - zeros + exponent;
+    return true;
+}
+
 // Reads the number of the cell `text` where it stands, in any shape the
 // format allows: white space, a sign, zeros and a point before the first
 // significant digit, a point after it or none, an exponent of any letter

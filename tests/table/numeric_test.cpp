@@ -691,6 +691,19 @@ const PairCase SHORT_CASES[] = {
     {" 0.1", "0.10000000000000001", 0, "texts of one double ordered as decimals"},
     {" 5", "12345678901", -1, "a long number after a short one misread"},
     {" 1.2345678e+05", "-1.2345678e+05", 1, "numbers of two signs ordered by their digits"},
+    {"-1234567", "-1234568", 1, "negative short numbers not reversed"},
+    {"12345.5", "12345.6", -1, "a fraction that ends in the last byte of the word lost"},
+    {"123456.5", "123456.4", 1, "a fraction that runs past the word taken as ended"},
+    {".000001", "1e-6", 0, "zeros after a bare point in a short number not lowering the order"},
+    {"0.00001", "1e-5", 0, "zeros before and after the point in a short number misread"},
+    {"+1.5e-12", "1.5e-12", 0, "a plus sign before a short number with an exponent misread"},
+    {"1.5e100", "1.5e99", 1, "an exponent of three digits read as two"},
+    {"1.5e-99", "1.5e-98", -1, "the sign of a two-digit exponent ignored"},
+    {"-1d2", "-99.5", -1, "a negative short number with an exponent ordered as positive"},
+    {"5e", "5.0", 0, "an exponent letter at the end of a short number read as an exponent"},
+    {"5d-", "5", 0, "an exponent letter and a minus sign at the end read as an exponent"},
+    {"-.", "-0", 0, "a sign and a lone point taken for a number"},
+    {"7", "-abc", 1, "a word after a minus sign taken as negative"},
 };
 
 }  // namespace
@@ -704,32 +717,41 @@ TEST(CompareNumbers, OrdersShortKeysOfEveryShapeAsTheirDoubles)
     }
 }
 
-// Which texts the two short readings take: one that is taken wrongly is
-// misordered, one that is missed only goes the slower way.
+// Which texts the readings of short keys and of keys of any shape take:
+// one that is taken wrongly is misordered, one that is missed only goes the
+// slower way.
 TEST(CompareNumbers, ReadsShortIntegersAndOtherShapesWhereTheyStand)
 {
     const struct {
         const char* text;
         int short_digits;  // 0: not a short integer
+        bool short_scan;
         bool in_cell;
     } cases[] = {
-        {"7", 1, true},
-        {"12345678", 8, true},
-        {"123456789", 0, true},
-        {"0", 0, true},
-        {"07", 0, true},
-        {"-5", 0, true},
-        {"5 ", 0, true},
-        {"5kg", 0, true},
-        {"", 0, true},
-        {"                     5", 0, true},
-        {"                      5", 0, false},
-        {"                    +5", 0, true},
-        {"                     +5", 0, false},
-        {"0000000000000000000005", 0, true},
-        {"00000000000000000000005", 0, false},
-        {"0.00000000000000000005", 0, true},
-        {"0.000000000000000000005", 0, false},
+        {"7", 1, true, true},
+        {"12345678", 8, false, true},
+        {"1234567", 7, true, true},
+        {"123456789", 0, false, true},
+        {"0", 0, true, true},
+        {"07", 0, true, true},
+        {"-5", 0, true, true},
+        {"5 ", 0, true, true},
+        {"5kg", 0, true, true},
+        {"", 0, false, true},
+        {" 5", 0, false, true},
+        {"-1.5D+12", 0, true, true},
+        {"1.5e123", 0, false, true},
+        {"12345.5", 0, true, true},
+        {"123456.5", 0, false, true},
+        {"-.000001", 0, true, true},
+        {"                     5", 0, false, true},
+        {"                      5", 0, false, false},
+        {"                    +5", 0, false, true},
+        {"                     +5", 0, false, false},
+        {"0000000000000000000005", 0, false, true},
+        {"00000000000000000000005", 0, false, false},
+        {"0.00000000000000000005", 0, false, true},
+        {"0.000000000000000000005", 0, false, false},
     };
     for (const auto& c : cases) {
         const Cell cell = cell_of(c.text);
@@ -740,6 +762,44 @@ TEST(CompareNumbers, ReadsShortIntegersAndOtherShapesWhereTheyStand)
             EXPECT_EQ(number.count, c.short_digits) << c.text;
         }
         decimal::DecimalScan scan{};
+        EXPECT_EQ(decimal::scan_short(cell.text, scan), c.short_scan) << '"' << c.text << '"';
         EXPECT_EQ(decimal::scan_in_cell(cell.text, scan), c.in_cell) << '"' << c.text << '"';
+    }
+}
+
+// Random short keys in every shape the format allows, and texts that only
+// look like numbers: blanks, signs, zeros, points, digits, exponents of any
+// letter and a unit or a word after them, against the reference.
+TEST(CompareNumbers, MatchesTheReferenceOnRandomShortKeys)
+{
+    std::mt19937_64 random(20270106);
+    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    const auto piece = [&](const char* choices) { return choices[pick(static_cast<int>(std::strlen(choices)))]; };
+    const auto random_key = [&] {
+        std::string text(static_cast<std::size_t>(pick(4) == 0 ? pick(24) : 0), ' ');
+        if (pick(3) == 0)
+            text += piece("+- .e\t");
+        text += std::string(static_cast<std::size_t>(pick(3) == 0 ? pick(4) : 0), '0');
+        for (int i = pick(9); i > 0; --i)
+            text += static_cast<char>('0' + pick(10));
+        if (pick(2) == 0)
+            text += '.';
+        for (int i = pick(4) == 0 ? 0 : pick(6); i > 0; --i)
+            text += static_cast<char>('0' + pick(10));
+        if (pick(3) == 0) {
+            text += piece("eEdDf");
+            if (pick(2) == 0)
+                text += piece("+-.");
+            for (int i = pick(4); i > 0; --i)
+                text += static_cast<char>('0' + pick(10));
+        }
+        if (pick(3) == 0)
+            text += piece(" k.9e\t\xE9");
+        return text.substr(0, CELL_SIZE - 1);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const std::string x = random_key();
+        const std::string y = random_key();
+        ASSERT_EQ(compared(x, y), reference_order(x, y)) << '"' << x << "\" vs \"" << y << '"';
     }
 }
