@@ -433,10 +433,21 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
     constexpr int LAST_START = CELL_SIZE - WORD - 1;
     int at = 0;
     if (static_cast<unsigned char>(text[0]) <= ' ') {
-        while (is_white_space(text[at])) {
-            if (++at > LAST_START)
-                return false;
-        }
+#if defined(__SSE2__)
+        // The white space of the first 16 bytes at once: blanks, and the
+        // bytes that adding 0x80 - '\t' takes to the five lowest signed
+        // values. Past them, one byte at a time.
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i controls
+            = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - '\t')), _mm_set1_epi8(-128 + 5));
+        const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), controls);
+        at = std::countr_zero(static_cast<std::uint32_t>(~_mm_movemask_epi8(white)));
+        if (at == 16)
+#endif
+            while (is_white_space(text[at])) {
+                if (++at > LAST_START)
+                    return false;
+            }
     }
     scan.negative = text[at] == '-';
     at += text[at] == '-' || text[at] == '+' ? 1 : 0;

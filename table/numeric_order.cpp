@@ -376,35 +376,10 @@ int order_of_readings(const Reading& a, const Reading& b)
 }
 
 #if __STDC_HOSTED__
-namespace {
-
-// The order of two short scans. Their digits are all kept, and their orders
-// lie within a hundred and eight of zero, far inside the safe range: the
-// scans settle every pair, equal digits of one order being equal decimals.
-[[gnu::always_inline]] inline int order_of_short_scans(const DecimalScan& a, const DecimalScan& b)
-{
-    if (a.digits == 0 || b.digits == 0) {
-        if (a.digits == b.digits)
-            return 0;
-        return a.digits == 0 ? (b.negative ? 1 : -1) : (a.negative ? -1 : 1);
-    }
-    if (a.negative != b.negative)
-        return a.negative ? -1 : 1;
-    int order = 0;
-    if (a.order != b.order) {
-        order = a.order < b.order ? -1 : 1;
-    } else {
-        const std::uint64_t na = in_order(a.digits);
-        const std::uint64_t nb = in_order(b.digits);
-        order = (na > nb) - (na < nb);
-    }
-    return a.negative ? -order : order;
-}
-
 // Keys of any length and shape, read where they stand: the scans are the
 // ones the copies would give but for digits past the eighth, which only go
 // as dropped, so the order of scans above holds for them as it is.
-[[gnu::noinline]] int compare_other_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+[[gnu::noinline]] int numeric_order_detail::compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
     // A first key that begins with a digit from 1 to 9, after a sign or not,
     // is most often one that compare_scanned reads in place at less cost.
@@ -420,19 +395,6 @@ namespace {
         return compare_read(x, y);
     }
     return compare_scanned(x, y);
-}
-
-}  // namespace
-
-// Short keys first, on their own: the few registers they need are not
-// saved for them.
-[[gnu::noinline]] int numeric_order_detail::compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
-{
-    DecimalScan a{};
-    DecimalScan b{};
-    if (scan_short(x, a) && scan_short(y, b))
-        return order_of_short_scans(a, b);
-    return compare_other_cells(x, y);
 }
 #endif
 

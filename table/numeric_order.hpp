@@ -1,7 +1,7 @@
 #pragma once
-// The numeric comparison of the commonest long keys, inline, so that the
-// passes of the sort compare them without a call; any other pair goes on
-// to compare_scanned. Why these orders are exact is told in
+// The numeric comparison of the commonest long keys and of short ones,
+// inline, so that the passes of the sort compare them without a call; any
+// other pair goes on to compare_in_cells or compare_scanned. Why these orders are exact is told in
 // numeric_order.cpp, beside the scans that the rest of the pairs take.
 #include <bit>
 #include <cstdint>
@@ -301,6 +301,31 @@ struct ShortInteger {
     return true;
 }
 
+// A short scan as one signed word that orders as its value: its order, put
+// above zero, in the top byte, then its digits, the first one highest, and
+// the sign of the whole. The digits are all kept and the order small, so
+// different words are different decimals of at most seven digits, whose
+// doubles differ too: two of them lie at least 10^-7 of the larger apart,
+// and rounding moves neither by more than 2^-53 of itself, far inside the
+// range of normal doubles. Equal words are equal decimals. A zero is the
+// word 0, below every positive one and above every negative one. Orders far
+// from zero are left to the scans.
+[[gnu::always_inline]] inline bool read_short_key(const char* text, std::int64_t& key)
+{
+    DecimalScan scan{};
+    if (!scan_short(text, scan) || scan.order < -63 || scan.order > 63)
+        return false;
+    if (scan.digits == 0) {
+        key = 0;
+        return true;
+    }
+    // The eighth digit is always a zero, so the shift loses none.
+    const auto magnitude = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(scan.order + 64) << 56) | (__builtin_bswap64(scan.digits) >> 8));
+    key = scan.negative ? -magnitude : magnitude;
+    return true;
+}
+
 // The order of two short integers.
 [[gnu::always_inline]] inline int order_of_short_integers(const ShortInteger& a, const ShortInteger& b)
 {
@@ -313,9 +338,9 @@ struct ShortInteger {
     return (na > nb) - (na < nb);
 }
 
-// Any pair whose first key is not read in place: out of line, read where the
-// texts stand in any shape the format allows, and compare_scanned where
-// that does not settle it.
+// Any pair that neither the long nor the short readings take: out of line,
+// read where the texts stand in any shape the format allows, and
+// compare_scanned where that does not settle it.
 int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 
 }  // namespace numeric_order_detail
@@ -335,6 +360,10 @@ int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
         ShortInteger short_y{};
         if (read_short_integer(x, short_x) && read_short_integer(y, short_y))
             return order_of_short_integers(short_x, short_y);
+        std::int64_t key_x = 0;
+        std::int64_t key_y = 0;
+        if (read_short_key(x, key_x) && read_short_key(y, key_y))
+            return (key_x > key_y) - (key_x < key_y);
         return compare_in_cells(x, y);
     }
 #else
