@@ -353,9 +353,10 @@ int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
     InPlace a{};
 #if __STDC_HOSTED__
     // Both shapes that are read in place have a digit in the eighth byte,
-    // after a sign or not, which a shorter text has not. Not on DOS, whose
+    // after a sign or not, which a shorter text most often has not; a longer
+    // one is seldom short enough for the short readings. Not on DOS, whose
     // .COM image has no room for the short integers inlined in every pass.
-    if (!is_digit(x[KEPT_DIGITS - 1]) || !read_in_place(x, a)) {
+    if (!is_digit(x[KEPT_DIGITS - 1])) {
         ShortInteger short_x{};
         ShortInteger short_y{};
         if (read_short_integer(x, short_x) && read_short_integer(y, short_y))
@@ -364,6 +365,14 @@ int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
         std::int64_t key_y = 0;
         if (read_short_key(x, key_x) && read_short_key(y, key_y))
             return (key_x > key_y) - (key_x < key_y);
+        return compare_in_cells(x, y);
+    }
+    if (!read_in_place(x, a)) {
+        // One that begins with a digit from 1 to 9 is most often a long
+        // number that compare_scanned reads in place at less cost.
+        const int first = x[0] == '-' || x[0] == '+' ? 1 : 0;
+        if (x[first] >= '1' && x[first] <= '9')
+            return compare_scanned(x, y);
         return compare_in_cells(x, y);
     }
 #else
