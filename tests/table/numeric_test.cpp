@@ -704,6 +704,11 @@ const PairCase SHORT_CASES[] = {
     {"5d-", "5", 0, "an exponent letter and a minus sign at the end read as an exponent"},
     {"-.", "-0", 0, "a sign and a lone point taken for a number"},
     {"7", "-abc", 1, "a word after a minus sign taken as negative"},
+    {"1e62", "9.9e61", 1, "the highest order of a short key misread"},
+    {"1e63", "9.9e62", 1, "an order past the highest of a short key misread"},
+    {"-1e-64", "-9.9e-65", -1, "the lowest order of a short key misread"},
+    {"1e-65", "9.9e-66", 1, "an order past the lowest of a short key misread"},
+    {"-1e62", "1e-64", -1, "short keys of two signs at the ends of their orders misordered"},
 };
 
 }  // namespace
