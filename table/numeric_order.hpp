@@ -1,8 +1,9 @@
 #pragma once
 // The numeric comparison of the commonest long keys and of short ones,
 // inline, so that the passes of the sort compare them without a call; any
-// other pair goes on to compare_in_cells or compare_scanned. Why these orders are exact is told in
-// numeric_order.cpp, beside the scans that the rest of the pairs take.
+// other pair goes on to compare_in_cells or compare_scanned. Why the orders
+// of long keys are exact is told in numeric_order.cpp, beside the scans
+// that the rest of the pairs take; those of short keys are told here.
 #include <bit>
 #include <cstdint>
 
@@ -118,8 +119,6 @@ struct InPlace {
     static_assert(1 + 2 + KEPT_DIGITS <= CELL_SIZE);
     const char sign = text[0];
     const int first = sign == '-' || sign == '+' ? 1 : 0;
-    // Both shapes have a digit eight bytes into the number; a shorter text is
-    // turned away before its bits are counted.
     if (text[first] < '1' || text[first] > '9')
         return false;
     if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
@@ -355,7 +354,7 @@ int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
     // Both shapes that are read in place have a digit in the eighth byte,
     // after a sign or not, which a shorter text most often has not; a longer
     // one is seldom short enough for the short readings. Not on DOS, whose
-    // .COM image has no room for the short integers inlined in every pass.
+    // .COM image has no room for the short readings inlined in every pass.
     if (!is_digit(x[KEPT_DIGITS - 1])) {
         ShortInteger short_x{};
         ShortInteger short_y{};
