@@ -347,6 +347,183 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
     return true;
 }
 
+// Reads the number of the cell `text` when it is short: a sign or none, then
+// digits and at most one point that end within the word after the sign,
+// seven digits at most, and no exponent or one of a letter, a sign or none
+// and one or two digits. Such a number's digits are all kept, none dropped.
+// Zeros before the first significant digit, a point before or after the
+// digits and any text after the number are read as scan_decimal reads them;
+// a text that holds no number gives the scan of a zero. Nothing past the
+// 13th byte of the cell is read. Returns false for any other text, and for
+// one that begins with white space, which may come before a number.
+[[gnu::always_inline]] inline bool scan_short(const char* text, DecimalScan& scan)
+{
+    if (static_cast<unsigned char>(text[0]) <= ' ')
+        return false;
+    const int first = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    std::uint64_t values = word_values(text + first);
+    const int units = trailing_zero_bits(non_digits(values)) / 8;
+    if (units == WORD)
+        return false;
+    int digits = units;
+    int end = units;
+    if (text[first + units] == '.') {
+        // The bytes after the point move one down over it. The byte that
+        // comes in at the top is a zero, which counts as a digit: a fraction
+        // that reaches it is not known to end within the word.
+        const std::uint64_t before = low_bytes(units);
+        values = (values & before) | ((values >> 8) & ~before);
+        digits = trailing_zero_bits(non_digits(values)) / 8;
+        if (digits == WORD)
+            return false;
+        end = digits + 1;
+    }
+    values &= low_bytes(digits);
+    scan.negative = text[0] == '-';
+    scan.dropped = false;
+    scan.mantissa = text + first;
+    if (values == 0) {
+        scan.digits = 0;
+        return true;
+    }
+    // Zeros before the first significant digit lower the order, as digit
+    // values they are zero bytes.
+    const int zeros = trailing_zero_bits(values) / 8;
+    scan.digits = values >> (8 * zeros);
+    long exponent = 0;
+    const char* after = text + first + end;
+    const char letter = static_cast<char>(*after | 0x20);
+    if (letter == 'e' || letter == 'd') {
+        const char* q = after + 1;
+        const bool negative = *q == '-';
+        q += *q == '-' || *q == '+' ? 1 : 0;
+        // No digit after the letter and sign: the letter is not the number's.
+        if (is_digit(q[0])) {
+            exponent = q[0] - '0';
+            if (is_digit(q[1])) {
+                if (is_digit(q[2]))
+                    return false;
+                exponent = exponent * 10 + (q[1] - '0');
+            }
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    scan.order = units - zeros + exponent;
+    return true;
+}
+
+// Reads the number of the cell `text` where it stands, in any shape the
+// format allows: white space, a sign, zeros and a point before the first
+// significant digit, a point after it or none, an exponent of any letter
+// with or without a sign, and any text after the number. The scan is the one
+// scan_decimal gives, but for digits past the kept ones, which are taken as
+// dropped without looking at them: that only sends a few more close pairs to
+// the full conversion. A text with no significant digit gives the scan of a
+// zero, whatever follows: a zero, and a text that holds no number, are both
+// worth 0. The order is the scan's: k digits before a point or without one
+// put the value in [10^(k - 1), 10^k), and z zeros after a point before the
+// first significant digit in [10^(-z - 1), 10^-z); an exponent moves both
+// bounds alike. Nothing outside the CELL_SIZE bytes at `text` is read;
+// returns false when the first significant digit stands too far in for the
+// two words read from it.
+[[gnu::always_inline]] inline bool scan_in_cell(const char* text, DecimalScan& scan)
+{
+    // The kept digits are read in two words, the second one byte further,
+    // which splices out a point among them.
+    constexpr int LAST_START = CELL_SIZE - WORD - 1;
+    int at = 0;
+    if (static_cast<unsigned char>(text[0]) <= ' ') {
+#if defined(__SSE2__)
+        // The white space of the first 16 bytes at once: blanks, and the
+        // bytes that adding 0x80 - '\t' takes to the five lowest signed
+        // values. Past them, one byte at a time.
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+        const __m128i controls
+            = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - '\t')), _mm_set1_epi8(-128 + 5));
+        const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), controls);
+        at = std::countr_zero(static_cast<std::uint32_t>(~_mm_movemask_epi8(white)));
+        if (at == 16)
+#endif
+            while (is_white_space(text[at])) {
+                if (++at > LAST_START)
+                    return false;
+            }
+    }
+    scan.negative = text[at] == '-';
+    at += text[at] == '-' || text[at] == '+' ? 1 : 0;
+    if (at > LAST_START)
+        return false;
+    while (text[at] == '0') {
+        if (++at > LAST_START)
+            return false;
+    }
+    // With a point before the first significant digit, the value is below
+    // 10^-z when z zeros follow the point.
+    int order = 0;
+    const bool leading_point = text[at] == '.';
+    if (leading_point) {
+        const int point = at;
+        do {
+            if (++at > LAST_START)
+                return false;
+        } while (text[at] == '0');
+        order = point + 1 - at;
+    }
+    // The bits past the cell's end are set, so every count stops within it.
+    const std::uint32_t others = non_digit_bits(text);
+    const int run = std::countr_zero(others >> at);
+    int end = at + run;
+    int digits = run;
+    std::uint64_t values = word_values(text + at);
+    if (!leading_point) {
+        order = run;
+        if (end < CELL_SIZE && text[end] == '.') {
+            ++end;
+            const int more = std::countr_zero(others >> end);
+            end += more;
+            if (run < KEPT_DIGITS) {
+                // The bytes from the point on come from one character further.
+                const std::uint64_t before = low_bytes(run);
+                values = (values & before) | (word_values(text + at + 1) & ~before);
+            }
+            digits += more;
+        }
+    }
+    scan.mantissa = text + at;
+    if (digits == 0) {
+        scan.digits = 0;
+        return true;
+    }
+    if (digits < KEPT_DIGITS)
+        values &= low_bytes(digits);
+    scan.digits = values;
+    scan.dropped = digits > KEPT_DIGITS;
+    // An exponent counts only with a digit after its letter and sign; past
+    // the cap the value is out of range whatever digits follow.
+    long exponent = 0;
+    const char letter = end < CELL_SIZE - 1 ? static_cast<char>(text[end] | 0x20) : '\0';
+    if (letter == 'e' || letter == 'd') {
+        int q = end + 1;
+        const bool negative = text[q] == '-';
+        q += text[q] == '-' || text[q] == '+' ? 1 : 0;
+        // Most exponents have one digit or two, which the bits count.
+        const int exponent_digits = std::countr_zero(others >> q);
+        if (exponent_digits == 1) {
+            exponent = text[q] - '0';
+        } else if (exponent_digits == 2) {
+            exponent = (text[q] - '0') * 10 + (text[q + 1] - '0');
+        } else {
+            for (; q < CELL_SIZE && is_digit(text[q]); ++q) {
+                if (exponent < EXPONENT_CAP)
+                    exponent = exponent * 10 + (text[q] - '0');
+            }
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    scan.order = order + exponent;
+    return true;
+}
+
 // Reads the number of the text at the start of `window` (zeros fill the rest):
 // the point is spliced out of the first word, and the digits past the kept
 // ones are only passed over, a word at a time. A cell holds at most 29

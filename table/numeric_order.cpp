@@ -375,4 +375,27 @@ int order_of_readings(const Reading& a, const Reading& b)
     return compare_copies(x, y);
 }
 
+#if __STDC_HOSTED__
+// Keys of any length and shape, read where they stand: the scans are the
+// ones the copies would give but for digits past the eighth, which only go
+// as dropped, so the order of scans above holds for them as it is.
+[[gnu::noinline]] int numeric_order_detail::compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+    // A first key that begins with a digit from 1 to 9, after a sign or not,
+    // is most often one that compare_scanned reads in place at less cost.
+    const int first = x[0] == '-' || x[0] == '+' ? 1 : 0;
+    if (x[first] >= '1' && x[first] <= '9')
+        return compare_scanned(x, y);
+    DecimalScan a{};
+    DecimalScan b{};
+    if (scan_in_cell(x, a) && scan_in_cell(y, b)) {
+        const int order = order_of_scans(a, b);
+        if (order != UNDECIDED)
+            return order;
+        return compare_read(x, y);
+    }
+    return compare_scanned(x, y);
+}
+#endif
+
 int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]) { return numeric_order(x, y); }

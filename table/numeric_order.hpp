@@ -1,8 +1,9 @@
 #pragma once
-// The numeric comparison of the commonest long keys, inline, so that the
-// passes of the sort compare them without a call; any other pair goes on
-// to compare_scanned. Why these orders are exact is told in
-// numeric_order.cpp, beside the scans that the rest of the pairs take.
+// The numeric comparison of the commonest long keys and of short ones,
+// inline, so that the passes of the sort compare them without a call; any
+// other pair goes on to compare_in_cells or compare_scanned. Why the orders
+// of long keys are exact is told in numeric_order.cpp, beside the scans
+// that the rest of the pairs take; those of short keys are told here.
 #include <bit>
 #include <cstdint>
 
@@ -85,13 +86,16 @@ struct InPlace {
 // number with one digit before its point.
 [[gnu::always_inline]] inline bool read_short_exponent(const char* p, bool two_digits, int& order)
 {
+    // Two digits in the cell after the letter and sign leave room for them.
+    if (!two_digits)
+        return false;
     auto letter_and_sign = load_word<std::uint16_t>(p);
     if constexpr (std::endian::native == std::endian::big)
         letter_and_sign = __builtin_bswap16(letter_and_sign);
     // As in short_exponent_at: E, e, D and d are D without the bits 0x20 and
     // 0x01, and + and - differ in the bit 0x200 of the word.
     constexpr unsigned E_PLUS = ('+' << 8) | 'D';
-    if ((((letter_and_sign & 0xFFDEU) - E_PLUS) & ~0x200U) != 0 || !two_digits)
+    if ((((letter_and_sign & 0xFFDEU) - E_PLUS) & ~0x200U) != 0)
         return false;
     const int exponent = (p[2] - '0') * 10 + (p[3] - '0');
     order = 1 + (p[1] == '-' ? -exponent : exponent);
@@ -151,10 +155,11 @@ struct InPlace {
     const std::uint32_t others = non_digit_bits(text);
     if (text[first + 1] == '.') {
         // Seven digits after the point or more, then the exponent's letter
-        // and sign, two digits and no third.
+        // and sign, two digits and no third. Those digits have bits in the
+        // cell, so the exponent ends within it.
         const std::uint32_t after_point = others >> (first + 2);
         const int end = __builtin_ctz(after_point) + first + 2;
-        if ((after_point & low_bits(KEPT_DIGITS - 1)) != 0 || end > CELL_SIZE - 4
+        if ((after_point & low_bits(KEPT_DIGITS - 1)) != 0
             || !read_short_exponent(text + end, ((others >> end) & 0x1CU) == 0x10U, number.order))
             return false;
         number.head = scientific_head(text + first);
@@ -265,6 +270,78 @@ struct InPlace {
 // pairs settled by their first digits where they stand.
 int compare_scanned(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 
+// The digits of a cell that holds one to eight of them, the first no zero,
+// and nothing else: their count and the first eight bytes as in_order_at
+// gives them. Such integers are exact doubles, and of two of them the one of
+// more digits is the larger, else the one whose digits order after. Nothing
+// past the ninth byte of the cell is read.
+struct ShortInteger {
+    int count;
+    std::uint64_t bytes;
+};
+
+[[gnu::always_inline]] inline bool read_short_integer(const char* text, ShortInteger& number)
+{
+    if (static_cast<unsigned char>(text[0] - '1') > 8)
+        return false;
+#if defined(__SSE2__)
+    // The digits are the bytes that adding 0x80 - '0' takes to the ten
+    // lowest signed values; the upper half of the register is zeros, no digits.
+    const __m128i word = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text));
+    const __m128i others = _mm_cmpgt_epi8(_mm_add_epi8(word, _mm_set1_epi8(0x80 - '0')), _mm_set1_epi8(-128 + 9));
+    const int count = __builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(others)));
+#else
+    const int count = trailing_zero_bits(non_digits(word_values(text))) / 8;
+#endif
+    if (text[count] != '\0')
+        return false;
+    number.count = count;
+    number.bytes = in_order_at(text);
+    return true;
+}
+
+// A short scan as one signed word that orders as its value: its order, put
+// above zero, in the top byte, then its digits, the first one highest, and
+// the sign of the whole. The digits are all kept and the order small, so
+// different words are different decimals of at most seven digits, whose
+// doubles differ too: two of them lie at least 10^-7 of the larger apart,
+// and rounding moves neither by more than 2^-53 of itself, far inside the
+// range of normal doubles. Equal words are equal decimals. A zero is the
+// word 0, below every positive one and above every negative one. Orders far
+// from zero are left to the scans.
+[[gnu::always_inline]] inline bool read_short_key(const char* text, std::int64_t& key)
+{
+    DecimalScan scan{};
+    if (!scan_short(text, scan) || scan.order < -63 || scan.order > 63)
+        return false;
+    if (scan.digits == 0) {
+        key = 0;
+        return true;
+    }
+    // The eighth digit is always a zero, so the shift loses none.
+    const auto magnitude = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(scan.order + 64) << 56) | (__builtin_bswap64(scan.digits) >> 8));
+    key = scan.negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The order of two short integers.
+[[gnu::always_inline]] inline int order_of_short_integers(const ShortInteger& a, const ShortInteger& b)
+{
+    if (a.count != b.count)
+        return a.count < b.count ? -1 : 1;
+    // Only the count's bytes are the number's: the rest are shifted out.
+    const int unread = 8 * (WORD - a.count);
+    const std::uint64_t na = a.bytes >> unread;
+    const std::uint64_t nb = b.bytes >> unread;
+    return (na > nb) - (na < nb);
+}
+
+// Any pair that neither the long nor the short readings take: out of line,
+// read where the texts stand in any shape the format allows, and
+// compare_scanned where that does not settle it.
+int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
+
 }  // namespace numeric_order_detail
 
 // What compare_numbers answers, inline.
@@ -273,7 +350,35 @@ int compare_scanned(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
     using namespace numeric_order_detail;
     // Long keys are mostly compared by their first digits as they stand.
     InPlace a{};
-    if (read_in_place(x, a)) {
+#if __STDC_HOSTED__
+    // Both shapes that are read in place have a digit in the eighth byte,
+    // after a sign or not, which a shorter text most often has not; a longer
+    // one is seldom short enough for the short readings. Not on DOS, whose
+    // .COM image has no room for the short readings inlined in every pass.
+    if (!is_digit(x[KEPT_DIGITS - 1])) {
+        ShortInteger short_x{};
+        ShortInteger short_y{};
+        if (read_short_integer(x, short_x) && read_short_integer(y, short_y))
+            return order_of_short_integers(short_x, short_y);
+        std::int64_t key_x = 0;
+        std::int64_t key_y = 0;
+        if (read_short_key(x, key_x) && read_short_key(y, key_y))
+            return (key_x > key_y) - (key_x < key_y);
+        return compare_in_cells(x, y);
+    }
+    if (!read_in_place(x, a)) {
+        // One that begins with a digit from 1 to 9 is most often a long
+        // number that compare_scanned reads in place at less cost.
+        const int first = x[0] == '-' || x[0] == '+' ? 1 : 0;
+        if (x[first] >= '1' && x[first] <= '9')
+            return compare_scanned(x, y);
+        return compare_in_cells(x, y);
+    }
+#else
+    if (!read_in_place(x, a))
+        return compare_scanned(x, y);
+#endif
+    {
         InPlace b{};
         bool read = read_alike(y, x, a, b);
         if (!read) {

@@ -625,3 +625,186 @@ TEST(CompareNumbers, MatchesTheReferenceOnLongTextsThatShareTheirFirstDigits)
         ASSERT_EQ(compared(y, x), reference_order(y, x)) << y << " vs " << x;
     }
 }
+
+namespace {
+
+// Pairs whose first key is too short to be read in place as a long number:
+// integers of a few digits, compared by their count and bytes, and every
+// other shape, read where it stands. Each is checked both ways against the
+// reference.
+const PairCase SHORT_CASES[] = {
+    {"7", "12", -1, "integers of one and two digits ordered by their first digit"},
+    {"99", "100", -1, "integers of two and three digits ordered by their bytes"},
+    {"12345678", "9999999", 1, "eight digits against seven ordered by their bytes"},
+    {"1234567", "1234568", -1, "seven digits one apart taken as equal"},
+    {"5", "5", 0, "equal integers told apart"},
+    {"", "1", -1, "an empty text taken for a short integer"},
+    {"07", "7", 0, "a leading zero taken as a digit of a short integer"},
+    {"0", "7", -1, "a zero taken as a short integer"},
+    {"7", "7 ", 0, "a blank after a short integer taken as part of it"},
+    {"7", "7kg", 0, "a unit after a short integer read"},
+    {"123456789", "12345678", 1, "nine digits taken for a short integer"},
+    {"-5", "5", -1, "a minus sign before a short integer ignored"},
+    {"+5", "5", 0, "a plus sign before a short integer changing the value"},
+    {"  7.5", "7.5", 0, "blanks before a number taken for no number"},
+    {"\t-3", "-3.0", 0, "a tab and a sign misread"},
+    {" +.5", "0.5", 0, "a sign before a bare point misread"},
+    {"-.25", "-0.25", 0, "a minus sign before a bare point misread"},
+    {"-.25", ".5", -1, "a negative bare fraction taken as positive"},
+    {"-0", "0", 0, "zeros of two signs ordered"},
+    {"-0.0e5", "0", 0, "a zero with an exponent taken as nonzero"},
+    {" -0", "+0", 0, "signed zeros after a blank ordered"},
+    {"000123.45", "123.45", 0, "leading zeros counted as digits of the order"},
+    {"0.000123", "1.23e-4", 0, "zeros after the point not lowering the order"},
+    {".000123", "1.23E-4", 0, "zeros after a bare point not lowering the order"},
+    {"5.", "5", 0, "a trailing point misread"},
+    {"5.e2", "500", 0, "an exponent after a trailing point lost"},
+    {".5e1", "5", 0, "an exponent after a bare fraction lost"},
+    {"12kg", "12", 0, "a unit read as part of the number"},
+    {"3.5 m", "3.5", 0, "a unit after a blank read as part of the number"},
+    {"1.5E3", "1500", 0, "an exponent without a sign ignored"},
+    {"1.5d-3", "0.0015", 0, "a negative D exponent misread"},
+    {"1.5D+3", "1500", 0, "a signed D exponent of one digit misread"},
+    {"1.5e12", "1500000000000", 0, "an exponent of two digits misread"},
+    {"1e", "1", 0, "an exponent letter without digits read as an exponent"},
+    {"1e+", "1", 0, "an exponent letter and sign without digits read as an exponent"},
+    {"1.5ex", "1.5", 0, "a letter after an exponent letter read as a digit"},
+    {" 1e999", "1e400", 0, "two overflows to infinity ordered"},
+    {"-1e999", "-5e400", 0, "two overflows to minus infinity ordered"},
+    {" 1e999", "1.7976931348623157e308", 1, "an overflow taken as finite"},
+    {" 1e-999", "0", 0, "an underflow taken as nonzero"},
+    {" -1e-999", "0", 0, "a negative underflow taken as nonzero"},
+    {" 4e-320", "5e-320", -1, "denormals after a blank taken as zero"},
+    {".1e0000000000000000002", "10", 0, "an exponent longer than a word misread"},
+    {".", "0", 0, "a lone point taken for a number"},
+    {"-.", "0", 0, "a sign and a point taken for a number"},
+    {". 5", "0", 0, "a digit after a blank after a point read"},
+    {"abc", "0", 0, "a word taken as nonzero"},
+    {".5.5", "0.5", 0, "a second point read"},
+    {"                     5", "5", 0, "a digit as far in as two words leave room for misread"},
+    {"                      5", "5", 0, "a digit past the room for two words misread"},
+    {"00000000000000000000005", "5", 0, "leading zeros past the room for two words misread"},
+    {".0000000000000000000005", "5e-22", 0, "zeros after a point past the room for two words misread"},
+    {" 1.23456789012", " 1.23456789013", -1, "a difference past the eighth digit lost"},
+    {" 99999999.99", "100000000", -1, "eight nines and dropped digits against the next power of ten"},
+    {" 9.9999999999999999e5", "1e6", 0, "a value rounding up into the next power of ten"},
+    {" 0.1", "0.10000000000000001", 0, "texts of one double ordered as decimals"},
+    {" 5", "12345678901", -1, "a long number after a short one misread"},
+    {" 1.2345678e+05", "-1.2345678e+05", 1, "numbers of two signs ordered by their digits"},
+    {"-1234567", "-1234568", 1, "negative short numbers not reversed"},
+    {"12345.5", "12345.6", -1, "a fraction that ends in the last byte of the word lost"},
+    {"123456.5", "123456.4", 1, "a fraction that runs past the word taken as ended"},
+    {".000001", "1e-6", 0, "zeros after a bare point in a short number not lowering the order"},
+    {"0.00001", "1e-5", 0, "zeros before and after the point in a short number misread"},
+    {"+1.5e-12", "1.5e-12", 0, "a plus sign before a short number with an exponent misread"},
+    {"1.5e100", "1.5e99", 1, "an exponent of three digits read as two"},
+    {"1.5e-99", "1.5e-98", -1, "the sign of a two-digit exponent ignored"},
+    {"-1d2", "-99.5", -1, "a negative short number with an exponent ordered as positive"},
+    {"5e", "5.0", 0, "an exponent letter at the end of a short number read as an exponent"},
+    {"5d-", "5", 0, "an exponent letter and a minus sign at the end read as an exponent"},
+    {"-.", "-0", 0, "a sign and a lone point taken for a number"},
+    {"7", "-abc", 1, "a word after a minus sign taken as negative"},
+    {"1e62", "9.9e61", 1, "the highest order of a short key misread"},
+    {"1e63", "9.9e62", 1, "an order past the highest of a short key misread"},
+    {"-1e-64", "-9.9e-65", -1, "the lowest order of a short key misread"},
+    {"1e-65", "9.9e-66", 1, "an order past the lowest of a short key misread"},
+    {"-1e62", "1e-64", -1, "short keys of two signs at the ends of their orders misordered"},
+};
+
+}  // namespace
+
+TEST(CompareNumbers, OrdersShortKeysOfEveryShapeAsTheirDoubles)
+{
+    for (const PairCase& c : SHORT_CASES) {
+        EXPECT_EQ(reference_order(c.x, c.y), c.order) << c.x << " vs " << c.y << ": the table itself is wrong";
+        EXPECT_EQ(compared(c.x, c.y), c.order) << c.x << " vs " << c.y << ": " << c.catches;
+        EXPECT_EQ(compared(c.y, c.x), -c.order) << c.y << " vs " << c.x << ": " << c.catches << ", reversed";
+    }
+}
+
+// Which texts the readings of short keys and of keys of any shape take:
+// one that is taken wrongly is misordered, one that is missed only goes the
+// slower way.
+TEST(CompareNumbers, ReadsShortIntegersAndOtherShapesWhereTheyStand)
+{
+    const struct {
+        const char* text;
+        int short_digits;  // 0: not a short integer
+        bool short_scan;
+        bool in_cell;
+    } cases[] = {
+        {"7", 1, true, true},
+        {"12345678", 8, false, true},
+        {"1234567", 7, true, true},
+        {"123456789", 0, false, true},
+        {"0", 0, true, true},
+        {"07", 0, true, true},
+        {"-5", 0, true, true},
+        {"5 ", 0, true, true},
+        {"5kg", 0, true, true},
+        {"", 0, false, true},
+        {" 5", 0, false, true},
+        {"-1.5D+12", 0, true, true},
+        {"1.5e123", 0, false, true},
+        {"12345.5", 0, true, true},
+        {"123456.5", 0, false, true},
+        {"-.000001", 0, true, true},
+        {"                     5", 0, false, true},
+        {"                      5", 0, false, false},
+        {"                    +5", 0, false, true},
+        {"                     +5", 0, false, false},
+        {"0000000000000000000005", 0, false, true},
+        {"00000000000000000000005", 0, false, false},
+        {"0.00000000000000000005", 0, false, true},
+        {"0.000000000000000000005", 0, false, false},
+    };
+    for (const auto& c : cases) {
+        const Cell cell = cell_of(c.text);
+        numeric_order_detail::ShortInteger number{};
+        const bool short_integer = numeric_order_detail::read_short_integer(cell.text, number);
+        EXPECT_EQ(short_integer, c.short_digits != 0) << '"' << c.text << '"';
+        if (short_integer) {
+            EXPECT_EQ(number.count, c.short_digits) << c.text;
+        }
+        decimal::DecimalScan scan{};
+        EXPECT_EQ(decimal::scan_short(cell.text, scan), c.short_scan) << '"' << c.text << '"';
+        EXPECT_EQ(decimal::scan_in_cell(cell.text, scan), c.in_cell) << '"' << c.text << '"';
+    }
+}
+
+// Random short keys in every shape the format allows, and texts that only
+// look like numbers: blanks, signs, zeros, points, digits, exponents of any
+// letter and a unit or a word after them, against the reference.
+TEST(CompareNumbers, MatchesTheReferenceOnRandomShortKeys)
+{
+    std::mt19937_64 random(20270106);
+    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    const auto piece = [&](const char* choices) { return choices[pick(static_cast<int>(std::strlen(choices)))]; };
+    const auto random_key = [&] {
+        std::string text(static_cast<std::size_t>(pick(4) == 0 ? pick(24) : 0), ' ');
+        if (pick(3) == 0)
+            text += piece("+- .e\t");
+        text += std::string(static_cast<std::size_t>(pick(3) == 0 ? pick(4) : 0), '0');
+        for (int i = pick(9); i > 0; --i)
+            text += static_cast<char>('0' + pick(10));
+        if (pick(2) == 0)
+            text += '.';
+        for (int i = pick(4) == 0 ? 0 : pick(6); i > 0; --i)
+            text += static_cast<char>('0' + pick(10));
+        if (pick(3) == 0) {
+            text += piece("eEdDf");
+            if (pick(2) == 0)
+                text += piece("+-.");
+            for (int i = pick(4); i > 0; --i)
+                text += static_cast<char>('0' + pick(10));
+        }
+        if (pick(3) == 0)
+            text += piece(" k.9e\t\xE9");
+        return text.substr(0, CELL_SIZE - 1);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const std::string x = random_key();
+        const std::string y = random_key();
+        ASSERT_EQ(compared(x, y), reference_order(x, y)) << '"' << x << "\" vs \"" << y << '"';
+    }
+}
