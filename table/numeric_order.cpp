@@ -176,4 +176,122 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
     return compare_copies(x, y);
 }
 
+#if __STDC_HOSTED__
+namespace {
+
+// Two numbers read in place, of one sign and one order m, with the same
+// first eight digits, often differ first in a digit soon after those: the
+// cells are alike up to a byte p where both have a digit of the number,
+// the k-th, whose unit is 10^(m - k). Eight digits from there (the point
+// passed over), W, and those after them put a value at P + W U + t with
+// U = 10^(m - k - 7), P the same for both and 0 <= t < U. So
+// |B - A| > (|WB - WA| - 1) U, and once |WB - WA| - 1 >= 10^(k + 7) / 2^52,
+// |B - A| > 10^m 2^-52 > 2u max(A, B), which settles the order as
+// numeric_order.cpp tells (both lie within the safe range, of 30 digits or
+// a two-digit exponent). That needs k <= 16.
+constexpr int LAST_SETTLED = 16;
+
+constexpr std::int64_t gap_needed(int k)
+{
+    // 10^(k + 7) / 2^52 = 5^(k + 7) / 2^(45 - k), and 5^23 < 2^64.
+    std::uint64_t five = 1;
+    for (int i = 0; i < k + 7; ++i)
+        five *= 5;
+    return 1 + static_cast<std::int64_t>(five >> (45 - k));
+}
+
+// The digit values of the eight bytes at `at` of the cell `text`, the first
+// in the lowest byte; those past the cell's end are zeros.
+std::uint64_t values_at(const char* text, int at)
+{
+    constexpr int LAST_WORD = CELL_SIZE - WORD;
+    return at <= LAST_WORD ? word_values(text + at) : word_values(text + LAST_WORD) >> (8 * (at - LAST_WORD));
+}
+
+// The eight digits of `text` from `at`, where a point at `point` is passed
+// over, zeros after the last.
+[[gnu::always_inline]] inline std::int64_t eight_from(const char* text, int at, int point)
+{
+    std::uint64_t values = values_at(text, at);
+    const int before_point = point - at;
+    if (before_point > 0 && before_point < WORD && text[point] == '.') {
+        const std::uint64_t before = low_bytes(before_point);
+        values = (values & before) | (values_at(text, at + 1) & ~before);
+    }
+    const int run = digit_run(values);
+    return eight_digits(run == WORD ? values : values & low_bytes(run));
+}
+
+// The first byte where the cells `x` and `y` differ, or CELL_SIZE.
+int first_difference(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+#if defined(__SSE2__)
+    const std::uint32_t differing = differing_bits(x, y);
+    return differing == 0 ? CELL_SIZE : std::countr_zero(differing);
+#else
+    // The last word overlaps the one before it, whose bytes are alike.
+    for (int at = 0;; at += WORD) {
+        const int from = at < CELL_SIZE - WORD ? at : CELL_SIZE - WORD;
+        const auto differing = load_word<std::uint64_t>(x + from) ^ load_word<std::uint64_t>(y + from);
+        if (differing != 0) {
+            const int bits = std::endian::native == std::endian::little ? std::countr_zero(differing)
+                                                                        : std::countl_zero(differing);
+            return from + bits / 8;
+        }
+        if (from == CELL_SIZE - WORD)
+            return CELL_SIZE;
+    }
+#endif
+}
+
+int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], const InPlace& a)
+{
+    const int p = first_difference(x, y);
+    if (p == CELL_SIZE)
+        return 0;
+    // The point, or where a plain number's would stand.
+    const int point = a.scientific ? a.first + 1 : a.first + a.order;
+    // Every byte from the first digit to p is one of the number's digits,
+    // or its point, in both cells alike up to p.
+    const std::uint32_t through_p = (a.others & low_bits(p + 1)) >> a.first;
+    if (through_p != (p > point ? std::uint32_t{1} << (point - a.first) : 0) || !is_digit(y[p]))
+        return UNDECIDED;
+    // Before the ninth digit only where x has a sign and y has none.
+    const int k = p - a.first + (p < point ? 1 : 0);
+    if (k <= KEPT_DIGITS || k > LAST_SETTLED)
+        return UNDECIDED;
+    static constexpr std::int64_t NEEDED[] = {gap_needed(0), gap_needed(1), gap_needed(2), gap_needed(3), gap_needed(4),
+        gap_needed(5), gap_needed(6), gap_needed(7), gap_needed(8), gap_needed(9), gap_needed(10), gap_needed(11),
+        gap_needed(12), gap_needed(13), gap_needed(14), gap_needed(15), gap_needed(16)};
+    const std::int64_t gap = eight_from(y, p, point) - eight_from(x, p, point);
+    const std::int64_t needed = NEEDED[k];
+    if (gap <= needed && gap >= -needed)
+        return UNDECIDED;
+    const int order = gap > 0 ? -1 : 1;
+    return a.negative ? -order : order;
+}
+
+}  // namespace
+
+[[gnu::noinline]] int numeric_order_detail::compare_open_in_place(
+    const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int order)
+{
+    if (order != NOT_ALIKE) {
+        // The rest of x's reading, from its text.
+        InPlace a{};
+        a.negative = x[0] == '-';
+        a.first = a.negative || x[0] == '+' ? 1 : 0;
+        a.order = order;
+        a.scientific = x[a.first + 1] == '.';
+        a.others = non_digit_bits(x);
+        const int settled = order_past_heads(x, y, a);
+        if (settled != UNDECIDED)
+            return settled;
+    }
+    // The scans would find no more than the reading in place did, but for
+    // equal values that the full reading tells as well.
+    return compare_read(x, y);
+}
+#endif
+
 int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]) { return numeric_order(x, y); }
