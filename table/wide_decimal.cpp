@@ -80,18 +80,25 @@ namespace {
     // Each byte of the 32 from where it stands, one further back before the
     // point; then digits are joined in pairs, fours and eights in 16 and 32-bit
     // lanes, which never carry into each other.
+    // 32 zeros, then 32 bytes of ones: the 16 from 32 - n on are ones from
+    // place n on, and the 16 after them from place 16 + n on.
+    constexpr char ONES_FROM[4 * 16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+        -1, -1, -1, -1, -1, -1, -1, -1};
+
     void read_digits(const char* end, int count, int after_point, std::uint64_t& first, std::uint64_t& last)
     {
         const auto at = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-        const __m128i low_places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        const __m128i high_places = _mm_add_epi8(low_places, _mm_set1_epi8(16));
-        const __m128i after = _mm_set1_epi8(static_cast<char>(31 - (after_point < 32 ? after_point : 32)));
-        const __m128i kept = _mm_set1_epi8(static_cast<char>(31 - count));
-        const auto digits = [&](__m128i places, const char* from) {
-            const __m128i past_point = _mm_cmpgt_epi8(places, after);
-            const __m128i bytes
-                = _mm_or_si128(_mm_and_si128(past_point, at(from)), _mm_andnot_si128(past_point, at(from - 1)));
-            return _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), _mm_cmpgt_epi8(places, kept));
+        const char* kept = ONES_FROM + count;
+        const char* past_point = ONES_FROM + (after_point < 32 ? after_point : 32);
+        const auto digits = [&](int half) {
+            const char* from = end - 32 + half;
+            __m128i bytes = at(from);
+            if (after_point < 32) {
+                const __m128i after = at(past_point + half);
+                bytes = _mm_or_si128(_mm_and_si128(after, bytes), _mm_andnot_si128(after, at(from - 1)));
+            }
+            return _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), at(kept + half));
         };
         const auto fours = [](__m128i values) {
             const __m128i pairs
@@ -100,8 +107,7 @@ namespace {
             return _mm_madd_epi16(pairs, _mm_set1_epi32(0x10064));
         };
         const __m128i eights
-            = _mm_madd_epi16(_mm_packs_epi32(fours(digits(low_places, end - 32)), fours(digits(high_places, end - 16))),
-                _mm_set1_epi32(0x12710));
+            = _mm_madd_epi16(_mm_packs_epi32(fours(digits(0)), fours(digits(16))), _mm_set1_epi32(0x12710));
         const auto joined = [](std::uint64_t two) { return (two & 0xFFFFFFFFU) * TEN_TO_THE_8 + (two >> 32); };
         first = joined(static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights)));
         last = joined(static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(eights, eights))));
