@@ -188,8 +188,11 @@ namespace {
 // |B - A| > (|WB - WA| - 1) U, and once |WB - WA| - 1 >= 10^(k + 7) / 2^52,
 // |B - A| > 10^m 2^-52 > 2u max(A, B), which settles the order as
 // numeric_order.cpp tells (both lie within the safe range, of 30 digits or
-// a two-digit exponent). That needs k <= 16.
+// a two-digit exponent). That needs k <= 16. Before that, the digits at p
+// alone settle it when they differ by 2 or more and k <= 15: then
+// |B - A| > 10^(m - k) >= 10^m 2^-52, as 10^15 < 2^52.
 constexpr int LAST_SETTLED = 16;
+constexpr int LAST_STEP_SETTLED = 15;
 
 constexpr std::int64_t gap_needed(int k)
 {
@@ -244,31 +247,44 @@ int first_difference(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 #endif
 }
 
-int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], const InPlace& a)
+// Of x and y, read in place with the same head and `order`.
+int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int order)
 {
     const int p = first_difference(x, y);
     if (p == CELL_SIZE)
         return 0;
+    const bool negative = x[0] == '-';
+    const int first = negative || x[0] == '+' ? 1 : 0;
+    const bool scientific = x[first + 1] == '.';
     // The point, or where a plain number's would stand.
-    const int point = a.scientific ? a.first + 1 : a.first + a.order;
-    // Every byte from the first digit to p is one of the number's digits,
-    // or its point, in both cells alike up to p.
-    const std::uint32_t through_p = (a.others & low_bits(p + 1)) >> a.first;
-    if (through_p != (p > point ? std::uint32_t{1} << (point - a.first) : 0) || !is_digit(y[p]))
-        return UNDECIDED;
+    const int point = scientific ? first + 1 : first + order;
+    if (p > point) {
+        // Every byte from the first digit to p is one of the number's digits
+        // but the point, in both cells alike up to p. Before the point, the
+        // order says so.
+        const std::uint32_t through_p = (non_digit_bits(x) & low_bits(p + 1)) >> first;
+        if (through_p != std::uint32_t{1} << (point - first) || x[point] != '.')
+            return UNDECIDED;
+    }
     // Before the ninth digit only where x has a sign and y has none.
-    const int k = p - a.first + (p < point ? 1 : 0);
-    if (k <= KEPT_DIGITS || k > LAST_SETTLED)
+    const int k = p - first + (p < point ? 1 : 0);
+    if (!is_digit(x[p]) || !is_digit(y[p]) || k <= KEPT_DIGITS || k > LAST_SETTLED)
         return UNDECIDED;
-    static constexpr std::int64_t NEEDED[] = {gap_needed(0), gap_needed(1), gap_needed(2), gap_needed(3), gap_needed(4),
-        gap_needed(5), gap_needed(6), gap_needed(7), gap_needed(8), gap_needed(9), gap_needed(10), gap_needed(11),
-        gap_needed(12), gap_needed(13), gap_needed(14), gap_needed(15), gap_needed(16)};
-    const std::int64_t gap = eight_from(y, p, point) - eight_from(x, p, point);
-    const std::int64_t needed = NEEDED[k];
-    if (gap <= needed && gap >= -needed)
-        return UNDECIDED;
-    const int order = gap > 0 ? -1 : 1;
-    return a.negative ? -order : order;
+    int settled = 0;
+    const int step = y[p] - x[p];
+    if (k <= LAST_STEP_SETTLED && (step >= 2 || step <= -2)) {
+        settled = step > 0 ? -1 : 1;
+    } else {
+        static constexpr std::int64_t NEEDED[] = {gap_needed(0), gap_needed(1), gap_needed(2), gap_needed(3),
+            gap_needed(4), gap_needed(5), gap_needed(6), gap_needed(7), gap_needed(8), gap_needed(9), gap_needed(10),
+            gap_needed(11), gap_needed(12), gap_needed(13), gap_needed(14), gap_needed(15), gap_needed(16)};
+        const std::int64_t gap = eight_from(y, p, point) - eight_from(x, p, point);
+        const std::int64_t needed = NEEDED[k];
+        if (gap <= needed && gap >= -needed)
+            return UNDECIDED;
+        settled = gap > 0 ? -1 : 1;
+    }
+    return negative ? -settled : settled;
 }
 
 }  // namespace
@@ -277,14 +293,7 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], con
     const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int order)
 {
     if (order != NOT_ALIKE) {
-        // The rest of x's reading, from its text.
-        InPlace a{};
-        a.negative = x[0] == '-';
-        a.first = a.negative || x[0] == '+' ? 1 : 0;
-        a.order = order;
-        a.scientific = x[a.first + 1] == '.';
-        a.others = non_digit_bits(x);
-        const int settled = order_past_heads(x, y, a);
+        const int settled = order_past_heads(x, y, order);
         if (settled != UNDECIDED)
             return settled;
     }
