@@ -186,9 +186,9 @@ namespace {
 // passed over), W, and those after them put a value at P + W U + t with
 // U = 10^(m - k - 7), P the same for both and 0 <= t < U. So
 // |B - A| > (|WB - WA| - 1) U, and once |WB - WA| - 1 >= 10^(k + 7) / 2^52,
-// |B - A| > 10^m 2^-52 > 2u max(A, B), which settles the order as
-// numeric_order.cpp tells (both lie within the safe range, of 30 digits or
-// a two-digit exponent). That needs k <= 16. Before that, the digits at p
+// |B - A| > 10^m 2^-52 > 2u max(A, B), which settles the order by the
+// bound at the top of this file (both lie within the safe range, of 30
+// digits or a two-digit exponent). That needs k <= 16. Before that, the digits at p
 // alone settle it when they differ by 2 or more and k <= 15: then
 // |B - A| > 10^(m - k) >= 10^m 2^-52, as 10^15 < 2^52.
 constexpr int LAST_SETTLED = 16;

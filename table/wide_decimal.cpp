@@ -77,20 +77,20 @@ namespace {
 // `last`. The point is spliced out; the bytes before the first digit are
 // passed over, whatever they are.
 #if defined(__SSE2__) && defined(__x86_64__)
+    // 32 zeros, then 32 bytes of ones: the 32 bytes from the n-th on are
+    // ones in the places from 32 - n on.
+    constexpr unsigned char ONES_FROM[4 * 16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
     // Each byte of the 32 from where it stands, one further back before the
     // point; then digits are joined in pairs, fours and eights in 16 and 32-bit
     // lanes, which never carry into each other.
-    // 32 zeros, then 32 bytes of ones: the 16 from 32 - n on are ones from
-    // place n on, and the 16 after them from place 16 + n on.
-    constexpr char ONES_FROM[4 * 16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-        -1, -1, -1, -1, -1, -1, -1, -1};
-
     void read_digits(const char* end, int count, int after_point, std::uint64_t& first, std::uint64_t& last)
     {
-        const auto at = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-        const char* kept = ONES_FROM + count;
-        const char* past_point = ONES_FROM + (after_point < 32 ? after_point : 32);
+        const auto at = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+        const unsigned char* kept = ONES_FROM + count;
+        const unsigned char* past_point = ONES_FROM + (after_point < 32 ? after_point : 32);
         const auto digits = [&](int half) {
             const char* from = end - 32 + half;
             __m128i bytes = at(from);
