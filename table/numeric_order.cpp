@@ -182,17 +182,20 @@ namespace {
 // Two numbers read in place, of one sign and one order m, with the same
 // first eight digits, often differ first in a digit soon after those: the
 // cells are alike up to a byte p where both have a digit of the number,
-// the k-th, whose unit is 10^(m - k). Eight digits from there (the point
-// passed over), W, and those after them put a value at P + W U + t with
-// U = 10^(m - k - 7), P the same for both and 0 <= t < U. So
-// |B - A| > (|WB - WA| - 1) U, and once |WB - WA| - 1 >= 10^(k + 7) / 2^52,
-// |B - A| > 10^m 2^-52 > 2u max(A, B), which settles the order by the
-// bound at the top of this file (both lie within the safe range, of 30
-// digits or a two-digit exponent). That needs k <= 16. Before that, the digits at p
-// alone settle it when they differ by 2 or more and k <= 15: then
-// |B - A| > 10^(m - k) >= 10^m 2^-52, as 10^15 < 2^52.
+// the k-th, whose unit is 10^(m - k). Both are below (d + 1) 10^(m - 1), d
+// their first digit, so a gap |B - A| of at least 2^-52 (d + 1) 10^(m - 1)
+// is at least 2u max(A, B), which settles the order by the bound at the
+// top of this file (both lie within the safe range, of 30 digits or a
+// two-digit exponent). The digits at p, s apart, give |B - A| > (s - 1)
+// 10^(m - k): enough once (s - 1) 2^52 >= (d + 1) 10^(k - 1), which a step
+// of 2 meets up to k = 15 and larger ones up to k = 17. Else eight digits
+// from p (the point passed over), W, and those after them put a value at
+// P + W U + t with U = 10^(m - k - 7), P the same for both and 0 <= t < U,
+// so |B - A| > (|WB - WA| - 1) U: enough once |WB - WA| - 1 >= 10^(k + 7) /
+// 2^52, which needs k <= 16.
+constexpr int LAST_STEP_SETTLED = 17;
+constexpr int LAST_TWO_SETTLED = 15;
 constexpr int LAST_SETTLED = 16;
-constexpr int LAST_STEP_SETTLED = 15;
 
 constexpr std::int64_t gap_needed(int k)
 {
@@ -268,13 +271,19 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int
     }
     // Before the ninth digit only where x has a sign and y has none.
     const int k = p - first + (p < point ? 1 : 0);
-    if (!is_digit(x[p]) || !is_digit(y[p]) || k <= KEPT_DIGITS || k > LAST_SETTLED)
+    if (!is_digit(x[p]) || !is_digit(y[p]) || k <= KEPT_DIGITS || k > LAST_STEP_SETTLED)
         return UNDECIDED;
+    static constexpr std::uint64_t TEN_TO_THE[LAST_STEP_SETTLED]
+        = {1U, 10U, 100U, 1000U, 10000U, 100000U, 1000000U, 10000000U, 100000000U, 1000000000U, 10000000000U,
+            100000000000U, 1000000000000U, 10000000000000U, 100000000000000U, 1000000000000000U, 10000000000000000U};
     int settled = 0;
     const int step = y[p] - x[p];
-    if (k <= LAST_STEP_SETTLED && (step >= 2 || step <= -2)) {
+    const auto apart = static_cast<std::uint64_t>(step < 0 ? -step : step);
+    const auto above_first = static_cast<std::uint64_t>(x[first] - '0' + 1);
+    // Up to k = 15 a step of 2 is enough whatever the first digit is.
+    if (k <= LAST_TWO_SETTLED ? apart >= 2 : (apart - 1) << 52 >= above_first * TEN_TO_THE[k - 1]) {
         settled = step > 0 ? -1 : 1;
-    } else {
+    } else if (k <= LAST_SETTLED) {
         static constexpr std::int64_t NEEDED[] = {gap_needed(0), gap_needed(1), gap_needed(2), gap_needed(3),
             gap_needed(4), gap_needed(5), gap_needed(6), gap_needed(7), gap_needed(8), gap_needed(9), gap_needed(10),
             gap_needed(11), gap_needed(12), gap_needed(13), gap_needed(14), gap_needed(15), gap_needed(16)};
@@ -283,6 +292,8 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int
         if (gap <= needed && gap >= -needed)
             return UNDECIDED;
         settled = gap > 0 ? -1 : 1;
+    } else {
+        return UNDECIDED;
     }
     return negative ? -settled : settled;
 }
