@@ -250,7 +250,9 @@ int first_difference(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 #endif
 }
 
-// Of x and y, read in place with the same head and `order`.
+// Of x and y, both read in place by read_in_place with the same head and
+// `order`: where their digits start and whether they have an exponent
+// follow from x's first bytes, as read_in_place found them.
 int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int order)
 {
     const int p = first_difference(x, y);

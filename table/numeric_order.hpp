@@ -271,7 +271,8 @@ int compare_scanned(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 int compare_open_in_place(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int order);
 
 // The order that compare_open_in_place is given: both numbers', when they
-// have the same one and the same first eight digits, else this.
+// have the same one and the same first eight digits, else this. Its reading
+// past those digits counts on the shapes that read_in_place reads.
 inline constexpr int NOT_ALIKE = 0;
 
 }  // namespace numeric_order_detail
