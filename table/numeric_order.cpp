@@ -6,6 +6,7 @@
 
 #include "table/decimal_scan.hpp"
 #include "table/numeric_order.hpp"
+#include "table/wide_decimal.hpp"
 
 using namespace decimal;
 using namespace numeric_order_detail;
@@ -39,9 +40,9 @@ namespace {
 // Only values between 10^-307 and 10^308 are taken: 10^-307 is above the
 // smallest normal double (2.2e-308) and 10^308 below the largest (1.8e308),
 // so the bound holds and nothing rounds to a zero or an infinity. Everything
-// else, and every pair the gap does not settle, is read again with more
-// digits, and only what that leaves goes to the full conversion of both
-// texts. All of it is integer arithmetic with no division, which
+// else, and every pair the gap does not settle, is read again with all its
+// digits (wide_decimal.cpp), and only what that leaves goes to the full
+// conversion of both texts. All of it is integer arithmetic with no division, which
 // costs about the same on every machine this runs on.
 constexpr std::uint64_t ALL_NINES = 9 * BYTES;
 
@@ -97,209 +98,6 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
     return order_of_numbers(a, b);
 }
 
-// Every pair that the scans of eight digits leave open is read once more,
-// whatever its shape, with nineteen digits, as many as a 64-bit word holds,
-// before both are converted. The bound above then takes a finer form.
-//
-// A reading puts the value in [n, n + d] units of 10^(m - 19), where
-// 10^18 <= n < 10^19 holds the first 19 significant digits (zeros after the
-// last), d = 1 when a digit that is no zero follows them and 0 when none
-// does, and 10^(m - 1) <= value < 10^m. Leading blanks, a sign, leading
-// zeros, a point anywhere or nowhere, an exponent of any letter the format
-// allows, with or without a sign, and any text after the number change only
-// n, d and m, which the reading works out from where the digits stand.
-//
-// Of one order m, with nA < nB: Blo - Ahi = (nB - nA - dA) units, and 2u Blo
-// = 2^-52 nB units < (floor(nB / 2^52) + 1) units. So a gap nB - nA - dA of
-// at least floor(nB / 2^52) + 1, which is at most 2221, settles the order.
-// Equal n, both without d, are equal decimals, so equal doubles.
-//
-// Of two orders, with mA < mB: B >= 10^(mB - 1) >= C = 10^mA. While
-// nA + dA <= 10^19 - 10^4, A <= A' = C (1 - 10^-15), and C - A' = 10^-15 C
-// >= 2u C, as 10^-15 > 2^-52. So fl(A) <= fl(A') < fl(C) <= fl(B), and the
-// orders settle it unless A's first 15 digits are all nines.
-//
-// Both bounds need C, A' and both values within 10^-307 to 10^308, as the
-// first one did: the same range is taken.
-//
-// Not on DOS, whose code and data share the 64 KB of a .COM image, which
-// has no room left for it: there the pairs go straight to the conversion,
-// which answers the same, if more slowly.
-#if __STDC_HOSTED__
-constexpr int READ_DIGITS = 19;
-
-struct Reading {
-    std::uint64_t n;  // 0 for a zero, or a text that holds no number
-    long order;
-    bool negative;
-    bool dropped;
-};
-
-constexpr std::uint64_t power_of_ten(int power)
-{
-    std::uint64_t value = 1;
-    for (int i = 0; i < power; ++i)
-        value *= 10;
-    return value;
-}
-
-constexpr std::uint64_t POWERS_OF_TEN[READ_DIGITS + 1] = {power_of_ten(0), power_of_ten(1), power_of_ten(2),
-    power_of_ten(3), power_of_ten(4), power_of_ten(5), power_of_ten(6), power_of_ten(7), power_of_ten(8),
-    power_of_ten(9), power_of_ten(10), power_of_ten(11), power_of_ten(12), power_of_ten(13), power_of_ten(14),
-    power_of_ten(15), power_of_ten(16), power_of_ten(17), power_of_ten(18), power_of_ten(19)};
-
-// 10^`power`, 0 to 19: looked up where the data has room for the table, and
-// multiplied out on the DOS build, whose data segment has none.
-std::uint64_t ten_to_the(int power)
-{
-    if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t)) {
-        return POWERS_OF_TEN[power];
-    } else {
-        std::uint64_t value = 1;
-        for (; power > 0; --power)
-            value *= 10;
-        return value;
-    }
-}
-
-// Reads the number of the cell `text` as numeric_value reads a text: up to
-// its terminator or the cell's end, whichever comes first. Eight digits at
-// a time where they stand all in the cell, one at a time elsewhere.
-[[gnu::noinline]] Reading read_number(const char (&text)[CELL_SIZE])
-{
-    Reading reading{};
-    int at = 0;
-    while (at < CELL_SIZE && is_white_space(text[at]))
-        ++at;
-    if (at < CELL_SIZE && (text[at] == '+' || text[at] == '-')) {
-        reading.negative = text[at] == '-';
-        ++at;
-    }
-    bool digit_seen = false;
-    bool point = false;
-    long zeros_after_point = 0;
-    while (at < CELL_SIZE && text[at] == '0') {
-        digit_seen = true;
-        ++at;
-    }
-    if (at < CELL_SIZE && text[at] == '.') {
-        point = true;
-        ++at;
-        while (at < CELL_SIZE && text[at] == '0') {
-            digit_seen = true;
-            ++zeros_after_point;
-            ++at;
-        }
-    }
-    std::uint64_t n = 0;
-    int kept = 0;
-    long before_point = 0;
-    bool dropped = false;
-    for (;;) {
-        // A run of digits within a word joins the head at once, or only
-        // sets `dropped` once the head is full; a run that would overfill
-        // it is taken one digit at a time.
-        if (at <= CELL_SIZE - WORD) {
-            const std::uint64_t values = word_values(text + at);
-            const int run = digit_run(values);
-            if (run > 0 && (kept + run <= READ_DIGITS || kept >= READ_DIGITS)) {
-                const std::uint64_t digits = run == WORD ? values : values & low_bytes(run);
-                if (kept < READ_DIGITS) {
-                    // Moved to the top, the run's digits write its number.
-                    const std::uint64_t moved = run == WORD ? digits : digits << (8 * (WORD - run));
-                    n = n * ten_to_the(run) + eight_digits(moved);
-                    kept += run;
-                } else {
-                    dropped = dropped || digits != 0;
-                }
-                digit_seen = true;
-                before_point += point ? 0 : run;
-                at += run;
-                if (run == WORD)
-                    continue;
-                if (text[at] != '.' || point)
-                    break;
-                point = true;
-                ++at;
-                continue;
-            }
-        }
-        if (at >= CELL_SIZE)
-            break;
-        const char c = text[at];
-        if (is_digit(c)) {
-            if (kept < READ_DIGITS) {
-                n = n * 10 + static_cast<unsigned>(c - '0');
-                ++kept;
-            } else {
-                dropped = dropped || c != '0';
-            }
-            digit_seen = true;
-            before_point += point ? 0 : 1;
-            ++at;
-        } else if (c == '.' && !point) {
-            point = true;
-            ++at;
-        } else {
-            break;
-        }
-    }
-    if (!digit_seen || kept == 0)
-        return reading;
-    // An exponent counts only with a digit after its letter and sign.
-    long exponent = 0;
-    const char letter = at < CELL_SIZE ? static_cast<char>(text[at] | 0x20) : '\0';
-    if (letter == 'e' || letter == 'd') {
-        int q = at + 1;
-        const bool negative = q < CELL_SIZE && text[q] == '-';
-        if (q < CELL_SIZE && (text[q] == '+' || text[q] == '-'))
-            ++q;
-        for (; q < CELL_SIZE && is_digit(text[q]); ++q) {
-            if (exponent < EXPONENT_CAP)
-                exponent = exponent * 10 + (text[q] - '0');
-        }
-        exponent = negative ? -exponent : exponent;
-    }
-    reading.n = n * ten_to_the(READ_DIGITS - kept);
-    reading.dropped = dropped;
-    reading.order = (before_point > 0 ? before_point : -zeros_after_point) + exponent;
-    return reading;
-}
-
-bool in_safe_range(const Reading& reading) { return reading.order >= LOWEST_ORDER && reading.order <= HIGHEST_ORDER; }
-
-int order_of_readings(const Reading& a, const Reading& b)
-{
-    const bool a_zero = a.n == 0;
-    const bool b_zero = b.n == 0;
-    if (a_zero && b_zero)
-        return 0;
-    if ((!a_zero && !in_safe_range(a)) || (!b_zero && !in_safe_range(b)))
-        return UNDECIDED;
-    if (a_zero)
-        return b.negative ? 1 : -1;
-    if (b_zero || a.negative != b.negative)
-        return a.negative ? -1 : 1;
-    int order = 0;
-    if (a.order != b.order) {
-        constexpr std::uint64_t HIGHEST_SETTLED = power_of_ten(19) - power_of_ten(4);
-        const Reading& lower = a.order < b.order ? a : b;
-        if (lower.n + (lower.dropped ? 1 : 0) > HIGHEST_SETTLED)
-            return UNDECIDED;
-        order = a.order < b.order ? -1 : 1;
-    } else if (a.n == b.n) {
-        return !a.dropped && !b.dropped ? 0 : UNDECIDED;
-    } else {
-        const Reading& lower = a.n < b.n ? a : b;
-        const std::uint64_t higher = a.n < b.n ? b.n : a.n;
-        if (higher - lower.n - (lower.dropped ? 1 : 0) <= (higher >> 52))
-            return UNDECIDED;
-        order = a.n < b.n ? -1 : 1;
-    }
-    return a.negative ? -order : order;
-}
-#endif
-
 // The order of the values of the cells `x` and `y`, both converted from
 // copies with room after them.
 [[gnu::noinline]] int compare_converted(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
@@ -313,13 +111,16 @@ int order_of_readings(const Reading& a, const Reading& b)
     return (vx > vy) - (vx < vy);
 }
 
-// The pairs that eight digits leave open: read again with nineteen, and
-// converted where those leave them open too. Out of line, so that the
-// comparisons before it keep their few registers.
+// The pairs that eight digits leave open: read again with all their digits,
+// and converted by fast_float only where those leave the rounding open. Out
+// of line, so that the comparisons before it keep their few registers. Not
+// on DOS, whose code and data share the 64 KB of a .COM image, which has no
+// room left for it: there the pairs go straight to the conversion, which
+// answers the same, if more slowly.
 [[gnu::noinline]] int compare_read(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
 #if __STDC_HOSTED__
-    const int order = order_of_readings(read_number(x), read_number(y));
+    const int order = wide_decimal::compare_wide(x, y);
     if (order != UNDECIDED)
         return order;
 #endif
@@ -395,6 +196,144 @@ int order_of_readings(const Reading& a, const Reading& b)
         return compare_read(x, y);
     }
     return compare_scanned(x, y);
+}
+
+namespace {
+
+// Two numbers read in place, of one sign and one order m, with the same
+// first eight digits, often differ first in a digit soon after those: the
+// cells are alike up to a byte p where both have a digit of the number,
+// the k-th, whose unit is 10^(m - k). Both are below (d + 1) 10^(m - 1), d
+// their first digit, so a gap |B - A| of at least 2^-52 (d + 1) 10^(m - 1)
+// is at least 2u max(A, B), which settles the order by the bound at the
+// top of this file (both lie within the safe range, of 30 digits or a
+// two-digit exponent). The digits at p, s apart, give |B - A| > (s - 1)
+// 10^(m - k): enough once (s - 1) 2^52 >= (d + 1) 10^(k - 1), which a step
+// of 2 meets up to k = 15 and larger ones up to k = 17. Else eight digits
+// from p (the point passed over), W, and those after them put a value at
+// P + W U + t with U = 10^(m - k - 7), P the same for both and 0 <= t < U,
+// so |B - A| > (|WB - WA| - 1) U: enough once |WB - WA| - 1 >= 10^(k + 7) /
+// 2^52, which needs k <= 16.
+constexpr int LAST_STEP_SETTLED = 17;
+constexpr int LAST_TWO_SETTLED = 15;
+constexpr int LAST_SETTLED = 16;
+
+constexpr std::int64_t gap_needed(int k)
+{
+    // 10^(k + 7) / 2^52 = 5^(k + 7) / 2^(45 - k), and 5^23 < 2^64.
+    std::uint64_t five = 1;
+    for (int i = 0; i < k + 7; ++i)
+        five *= 5;
+    return 1 + static_cast<std::int64_t>(five >> (45 - k));
+}
+
+// The digit values of the eight bytes at `at` of the cell `text`, the first
+// in the lowest byte; those past the cell's end are zeros.
+std::uint64_t values_at(const char* text, int at)
+{
+    constexpr int LAST_WORD = CELL_SIZE - WORD;
+    return at <= LAST_WORD ? word_values(text + at) : word_values(text + LAST_WORD) >> (8 * (at - LAST_WORD));
+}
+
+// The eight digits of `text` from `at`, where a point at `point` is passed
+// over, zeros after the last.
+[[gnu::always_inline]] inline std::int64_t eight_from(const char* text, int at, int point)
+{
+    std::uint64_t values = values_at(text, at);
+    const int before_point = point - at;
+    if (before_point > 0 && before_point < WORD && text[point] == '.') {
+        const std::uint64_t before = low_bytes(before_point);
+        values = (values & before) | (values_at(text, at + 1) & ~before);
+    }
+    const int run = digit_run(values);
+    return eight_digits(run == WORD ? values : values & low_bytes(run));
+}
+
+// The first byte where the cells `x` and `y` differ, or CELL_SIZE.
+int first_difference(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+#if defined(__SSE2__)
+    const std::uint32_t differing = differing_bits(x, y);
+    return differing == 0 ? CELL_SIZE : std::countr_zero(differing);
+#else
+    // The last word overlaps the one before it, whose bytes are alike.
+    for (int at = 0;; at += WORD) {
+        const int from = at < CELL_SIZE - WORD ? at : CELL_SIZE - WORD;
+        const auto differing = load_word<std::uint64_t>(x + from) ^ load_word<std::uint64_t>(y + from);
+        if (differing != 0) {
+            const int bits = std::endian::native == std::endian::little ? std::countr_zero(differing)
+                                                                        : std::countl_zero(differing);
+            return from + bits / 8;
+        }
+        if (from == CELL_SIZE - WORD)
+            return CELL_SIZE;
+    }
+#endif
+}
+
+// Of x and y, both read in place by read_in_place with the same head and
+// `order`: where their digits start and whether they have an exponent
+// follow from x's first bytes, as read_in_place found them.
+int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int order)
+{
+    const int p = first_difference(x, y);
+    if (p == CELL_SIZE)
+        return 0;
+    const bool negative = x[0] == '-';
+    const int first = negative || x[0] == '+' ? 1 : 0;
+    const bool scientific = x[first + 1] == '.';
+    // The point, or where a plain number's would stand.
+    const int point = scientific ? first + 1 : first + order;
+    if (p > point) {
+        // Every byte from the first digit to p is one of the number's digits
+        // but the point, in both cells alike up to p. Before the point, the
+        // order says so.
+        const std::uint32_t through_p = (non_digit_bits(x) & low_bits(p + 1)) >> first;
+        if (through_p != std::uint32_t{1} << (point - first) || x[point] != '.')
+            return UNDECIDED;
+    }
+    // Before the ninth digit only where x has a sign and y has none.
+    const int k = p - first + (p < point ? 1 : 0);
+    if (!is_digit(x[p]) || !is_digit(y[p]) || k <= KEPT_DIGITS || k > LAST_STEP_SETTLED)
+        return UNDECIDED;
+    static constexpr std::uint64_t TEN_TO_THE[LAST_STEP_SETTLED]
+        = {1U, 10U, 100U, 1000U, 10000U, 100000U, 1000000U, 10000000U, 100000000U, 1000000000U, 10000000000U,
+            100000000000U, 1000000000000U, 10000000000000U, 100000000000000U, 1000000000000000U, 10000000000000000U};
+    int settled = 0;
+    const int step = y[p] - x[p];
+    const auto apart = static_cast<std::uint64_t>(step < 0 ? -step : step);
+    const auto above_first = static_cast<std::uint64_t>(x[first] - '0' + 1);
+    // Up to k = 15 a step of 2 is enough whatever the first digit is.
+    if (k <= LAST_TWO_SETTLED ? apart >= 2 : (apart - 1) << 52 >= above_first * TEN_TO_THE[k - 1]) {
+        settled = step > 0 ? -1 : 1;
+    } else if (k <= LAST_SETTLED) {
+        static constexpr std::int64_t NEEDED[] = {gap_needed(0), gap_needed(1), gap_needed(2), gap_needed(3),
+            gap_needed(4), gap_needed(5), gap_needed(6), gap_needed(7), gap_needed(8), gap_needed(9), gap_needed(10),
+            gap_needed(11), gap_needed(12), gap_needed(13), gap_needed(14), gap_needed(15), gap_needed(16)};
+        const std::int64_t gap = eight_from(y, p, point) - eight_from(x, p, point);
+        const std::int64_t needed = NEEDED[k];
+        if (gap <= needed && gap >= -needed)
+            return UNDECIDED;
+        settled = gap > 0 ? -1 : 1;
+    } else {
+        return UNDECIDED;
+    }
+    return negative ? -settled : settled;
+}
+
+}  // namespace
+
+[[gnu::noinline]] int numeric_order_detail::compare_open_in_place(
+    const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int order)
+{
+    if (order != NOT_ALIKE) {
+        const int settled = order_past_heads(x, y, order);
+        if (settled != UNDECIDED)
+            return settled;
+    }
+    // The scans would find no more than the reading in place did, but for
+    // equal values that the full reading tells as well.
+    return compare_read(x, y);
 }
 #endif
 

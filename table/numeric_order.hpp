@@ -342,6 +342,16 @@ struct ShortInteger {
 // compare_scanned where that does not settle it.
 int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 
+// The pairs read in place that their first eight digits leave open, where
+// words have 64 bits: read past those digits, or in full. It is given only
+// the readings' order, so that the rest need not outlive them.
+int compare_open_in_place(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int order);
+
+// The order that compare_open_in_place is given: both numbers', when they
+// have the same one and the same first eight digits, else this. Its reading
+// past those digits counts on the shapes that read_in_place reads.
+inline constexpr int NOT_ALIKE = 0;
+
 }  // namespace numeric_order_detail
 
 // What compare_numbers answers, inline.
@@ -395,6 +405,10 @@ int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
             const int order = order_in_place(a, b);
             if (order != UNDECIDED)
                 return order;
+#if __STDC_HOSTED__
+            if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t))
+                return compare_open_in_place(x, y, a.order == b.order && a.head == b.head ? a.order : NOT_ALIKE);
+#endif
         }
     }
     return compare_scanned(x, y);

@@ -808,3 +808,54 @@ TEST(CompareNumbers, MatchesTheReferenceOnRandomShortKeys)
         ASSERT_EQ(compared(x, y), reference_order(x, y)) << '"' << x << "\" vs \"" << y << '"';
     }
 }
+
+// Long numbers read in place with the same first eight digits and order,
+// told apart by the digits after those: at the first byte where the cells
+// differ, a step of two or more up to the 15th digit and larger ones after
+// a small first digit up to the 17th, eight digits from there up to the
+// 16th, the full reading past it. Cells that differ only
+// after their terminator hold equal numbers.
+TEST(CompareNumbers, OrdersLongNumbersOfOneHeadByTheDigitsAfterIt)
+{
+    const struct {
+        const char* x;
+        const char* y;
+        const char* catches;
+    } cases[] = {
+        {"123456789012345", "123456789012365", "a step of two in the 14th digit misordered"},
+        {"123456789012345", "123456789012355", "a step of one in the 14th digit misordered"},
+        {"1234567890123459", "1234567890123461", "a step of two in the 15th digit beside nines taken as wide"},
+        {"12345678901234599", "12345678901234600", "a step of one in the 16th digit, then nines, taken as wide"},
+        {"12345678901234567", "12345678901234767", "a step of two in the 15th digit of 17 misordered"},
+        {"9007199254740993", "9007199254740995", "a step of two in the 16th digit taken for another double"},
+        {"1000000000000000.5", "1000000000000002.5", "a step of two in the 16th digit after a 1 misordered"},
+        {"9999999999999990.9", "9999999999999993", "a step of three in the 16th digit after a 9 taken as wide"},
+        {"9999999999999990", "9999999999999994", "a step of four in the 16th digit after a 9 misordered"},
+        {"10000000000000000", "10000000000000060", "a step of six in the 17th digit after a 1 misordered"},
+        {"10000000000000000", "10000000000000050", "a step of five in the 17th digit after a 1 taken as wide"},
+        {"12345678901234567", "12345678901234568", "a step of one in the 17th digit, at a midpoint, misread"},
+        {"29999999999999991", "29999999999999998", "a step of seven in the 17th digit after a 2 taken as wide"},
+        {"9007199254740992", "9007199254740994", "neighbouring doubles, two apart in the 16th digit, taken as one"},
+        {"123456789012.5", "123456789013.5", "the point in the eight digits after the first difference misplaced"},
+        {"12345678901.99999", "12345678902.00000", "a step of one before the point, nines after it, taken as wide"},
+        {"-123456789012345", "-123456789012365", "negative numbers of one head not reversed"},
+        {"1.2345678901234e+05", "1.2345678901254e+05", "a step of two in a fraction misordered"},
+        {"1.23456789012345678e+99", "1.23456789012345679e+99", "digits of one double past the 16th told apart"},
+        {"+123456789012345", "123456789012346", "a plus sign taken for a digit"},
+        {"12345678901234kg", "12345678901235kg", "text after the number read as digits"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(compared(c.x, c.y), reference_order(c.x, c.y)) << c.x << " vs " << c.y << ": " << c.catches;
+        EXPECT_EQ(compared(c.y, c.x), reference_order(c.y, c.x)) << c.y << " vs " << c.x << ": " << c.catches;
+    }
+    // Bytes after the terminator, which differ where digits would follow a
+    // point.
+    Cell x = cell_of("123456789012");
+    Cell y = x;
+    std::memcpy(x.text + 13, "1234", 4);
+    std::memcpy(y.text + 13, "1294", 4);
+    x.text[12] = y.text[12] = '\0';
+    EXPECT_EQ(compare_numbers(x.text, y.text), 0) << "digits after the terminator read";
+    x.text[12] = y.text[12] = '.';
+    EXPECT_LT(compare_numbers(x.text, y.text), 0) << "digits after the point ignored";
+}
