@@ -121,11 +121,6 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
 //
 // Both bounds need C, A' and both values within 10^-307 to 10^308, as the
 // first one did: the same range is taken.
-//
-// Not on DOS, whose code and data share the 64 KB of a .COM image, which
-// has no room left for it: there the pairs go straight to the conversion,
-// which answers the same, if more slowly.
-#if __STDC_HOSTED__
 constexpr int READ_DIGITS = 19;
 
 struct Reading {
@@ -298,7 +293,6 @@ int order_of_readings(const Reading& a, const Reading& b)
     }
     return a.negative ? -order : order;
 }
-#endif
 
 // The order of the values of the cells `x` and `y`, both converted from
 // copies with room after them.
@@ -318,11 +312,9 @@ int order_of_readings(const Reading& a, const Reading& b)
 // comparisons before it keep their few registers.
 [[gnu::noinline]] int compare_read(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
-#if __STDC_HOSTED__
     const int order = order_of_readings(read_number(x), read_number(y));
     if (order != UNDECIDED)
         return order;
-#endif
     return compare_converted(x, y);
 }
 
