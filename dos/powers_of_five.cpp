@@ -1,5 +1,7 @@
 #include "dos/powers_of_five.hpp"
 
+#include <cstddef>
+
 namespace {
 
 // Each entry holds the first 128 bits of a power of five, its top bit set:
@@ -15,11 +17,12 @@ namespace {
 // 2^944 / 5^342 at 150 bits, so every number has at least nine limbs, and
 // the nine highest hold the 128 bits wherever they start. 16-bit limbs
 // keep the code small where 16-bit operations need no prefix, and each
-// step a division of 32 bits by 5. None of the entries rounded up has a
-// low 16 bits of all ones, so the one added never carries further.
+// step a division of 32 bits by 5. None of the entries rounded up has its
+// low 16 bits all ones, so the one added never carries further.
 constexpr int LIMBS = 60;
 constexpr int BITS = 16;
 constexpr int HIGHEST_ROUNDED_UP = 27;
+constexpr int ENTRY_PIECES = 8;
 
 struct Number {
     std::uint16_t limbs[LIMBS];
@@ -32,7 +35,7 @@ struct Number {
 void write_entry(const Number& number, std::uint16_t extra, std::uint16_t* entry)
 {
     const int shift = __builtin_clz(number.limbs[number.top]) - BITS;
-    for (int j = 0; j < 8; ++j) {
+    for (int j = 0; j < ENTRY_PIECES; ++j) {
         const std::uint32_t pair
             = (static_cast<std::uint32_t>(number.limbs[number.top - j]) << BITS) | number.limbs[number.top - j - 1];
         entry[j ^ 3] = static_cast<std::uint16_t>((pair << shift) >> BITS);
@@ -56,13 +59,14 @@ void dos_make_powers_of_five(std::uint16_t (&table)[dos::POWER_OF_FIVE_PIECES])
         }
         if (number.limbs[number.top] == 0)
             --number.top;
-        write_entry(number, k <= HIGHEST_ROUNDED_UP ? 1 : 0, &table[8 * (-dos::LOWEST_POWER_OF_FIVE - k)]);
+        write_entry(number, k <= HIGHEST_ROUNDED_UP ? 1 : 0,
+            &table[static_cast<std::size_t>(ENTRY_PIECES * (-dos::LOWEST_POWER_OF_FIVE - k))]);
     }
     number = Number{};
     number.top = 8;
     number.limbs[number.top] = 1;
     for (int q = 0; q <= dos::HIGHEST_POWER_OF_FIVE; ++q) {
-        write_entry(number, 0, &table[8 * (q - dos::LOWEST_POWER_OF_FIVE)]);
+        write_entry(number, 0, &table[static_cast<std::size_t>(ENTRY_PIECES * (q - dos::LOWEST_POWER_OF_FIVE))]);
         std::uint32_t carry = 0;
         for (int i = 0; i <= number.top; ++i) {
             carry += number.limbs[i] * 5U;
