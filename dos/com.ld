@@ -7,7 +7,7 @@ ENTRY(_start)
 
 /* The stack takes what the segment has left between the zeroed storage
    and the table. The DOS tests measure in DOSBox how deep it goes on the
-   deepest inputs known (tests/dos/stack_check.cpp): about 3.4 KB, in a
+   deepest inputs known (tests/dos/stack_check.cpp): about 3.1 KB, in a
    numeric comparison on fast_float's big-integer path. They fail unless
    this leaves the headroom above that, for the interrupt handlers, which
    run on the program's stack. */
