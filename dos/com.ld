@@ -1,16 +1,16 @@
-/* ZEPHRIN.COM: code from CS:0100, then read-only data, data, zeroed storage
-   and the stack in a segment of their own that starts at the first paragraph
-   after the code (see start.S). */
+/* ZEPHRIN.COM: code from CS:0100, then read-only data, data, zeroed storage,
+   the stack and a table made at start-up in a segment of their own that
+   starts at the first paragraph after the code (see start.S). */
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
-/* The stack takes what the segment has left above the zeroed storage. The
-   DOS tests measure in DOSBox how deep it goes on the deepest inputs known
-   (tests/dos/stack_check.cpp): about 3.4 KB, in a numeric comparison on
-   fast_float's big-integer path. They fail unless this leaves the headroom
-   above that, for the interrupt handlers, which run on the program's
-   stack. */
+/* The stack takes what the segment has left between the zeroed storage
+   and the table. The DOS tests measure in DOSBox how deep it goes on the
+   deepest inputs known (tests/dos/stack_check.cpp): about 3.1 KB, in a
+   numeric comparison on fast_float's big-integer path. They fail unless
+   this leaves the headroom above that, for the interrupt handlers, which
+   run on the program's stack. */
 MIN_STACK_SIZE = 4096;
 STACK_HEADROOM = 512;
 
@@ -27,6 +27,21 @@ SECTIONS
     __data_load = ALIGN(LOADADDR(.text) + SIZEOF(.text), 16);
     __data_paragraph = __data_load / 16;
 
+    /* fast_float's table of powers of five, 10 KB, is made at start-up
+       (dos/powers_of_five.hpp) in storage that the image does not hold: the
+       top of the data segment, with the stack beneath it. Its rule must come
+       before the data's, which would take it otherwise, and an address may
+       not depend on the size of a section placed later, so its own size,
+       fixed by the header's range of powers, places it. A link without the
+       conversion keeps the room all the same, since start.S fills it in
+       whatever the program. */
+    POWERS_OF_FIVE_SIZE = (342 + 1 + 308) * 16;
+    .powers_of_five ((0x10000 - POWERS_OF_FIVE_SIZE) & ~31) (NOLOAD) : {
+        dos_powers_of_five = .;
+        *(.rodata._ZN10fast_float15powers_templateIvE17power_of_five_128E)
+        . = POWERS_OF_FIVE_SIZE;
+    }
+
     .data 0 : AT(__data_load) {
         *(.rodata .rodata.*)
         *(.data .data.*)
@@ -38,7 +53,7 @@ SECTIONS
         *(COMMON)
         __bss_end = .;
     }
-    __stack_top = 0xFFF0;
+    __stack_top = ADDR(.powers_of_five);
     __data_paragraphs = 0x1000;
     /* What the README tells a user to have free: 120 KB from the program
        segment prefix to the end of the data segment. */

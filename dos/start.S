@@ -46,6 +46,10 @@ _start:
         fninit
         fldcw   precision_53_bits
 
+        # fast_float's table, which the image leaves out (dos/com.ld).
+        pushl   $dos_powers_of_five
+        calll   dos_make_powers_of_five
+        addl    $4, %esp
         calll   dos_open_standard_output
         # main(argc, argv), from the command tail in the program segment
         # prefix.

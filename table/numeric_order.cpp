@@ -113,17 +113,12 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
 
 // The pairs that eight digits leave open: read again with all their digits,
 // and converted by fast_float only where those leave the rounding open. Out
-// of line, so that the comparisons before it keep their few registers. Not
-// on DOS, whose code and data share the 64 KB of a .COM image, which has no
-// room left for it: there the pairs go straight to the conversion, which
-// answers the same, if more slowly.
+// of line, so that the comparisons before it keep their few registers.
 [[gnu::noinline]] int compare_read(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
-#if __STDC_HOSTED__
     const int order = wide_decimal::compare_wide(x, y);
     if (order != UNDECIDED)
         return order;
-#endif
     return compare_converted(x, y);
 }
 

@@ -56,7 +56,6 @@
 // or past the infinity's are the infinity's; positive doubles order as
 // their bits.
 
-#if __STDC_HOSTED__
 namespace wide_decimal {
 
 namespace {
@@ -281,4 +280,3 @@ int compare_wide(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 }
 
 }  // namespace wide_decimal
-#endif

@@ -2,7 +2,7 @@
 // A number's text read with every digit it has, and the double nearest its
 // value worked out from that: what the numeric comparison asks for the pairs
 // that their first digits leave open. Why the answer is exact is told in
-// wide_decimal.cpp. Not on DOS, whose .COM image has no room for it.
+// wide_decimal.cpp.
 #include <cstdint>
 
 #include "table/column_table.hpp"
