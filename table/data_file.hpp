@@ -58,8 +58,8 @@ struct TextReader {
     // has no room for the block, and one call reaches its library's buffer.
     int next;
     int filled;
-    // The block, and room for one look past its end.
-    unsigned char block[4096 + 16];
+    // The block, and room for a look of 32 bytes past its end.
+    unsigned char block[4096 + 32];
 #endif
 };
 
