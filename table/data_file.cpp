@@ -365,6 +365,60 @@ bool too_long(const unsigned char* line, int length, bool started)
 // piece, as are the lines that hold a NUL, which ends a piece's text early,
 // a Ctrl-Z, which ends the text, or what may be a marker: any doubt leaves
 // a line to the pieces.
+#if defined(__SSE2__) && __STDC_HOSTED__
+
+// skip_held's search with SSE2, for the bytes held at `bytes`, `count` of
+// them: it returns where the lines it takes end, and counts them in
+// `skipped`. The held bytes go 32 at a time, whatever lines they hold, with
+// a bit for each control byte, all below Ctrl-Z, and each O. The block has
+// room for a look past its end, where nothing found counts. A data line is
+// mostly told at its first byte. One search for each side of the start
+// marker, which then tests nothing of it.
+template <bool STARTED> int skip_with_sse2(const unsigned char* bytes, int count, LineCount& skipped, bool& cut)
+{
+    const auto stops_in = [](const unsigned char* at) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, _mm_set1_epi8(END_OF_TEXT)), chunk);
+        return _mm_or_si128(low, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(MARKERS_END[0])));
+    };
+    const auto data_line = [&](int at) {
+        return STARTED && at < count && bytes[at] != ';' && !is_white_space(static_cast<char>(bytes[at]));
+    };
+    LineCount lines = 0;
+    int start = 0;
+    bool whole = false;
+    if (!data_line(0)) {
+        for (int at = 0; at < count; at += 32) {
+            const auto first = static_cast<unsigned>(_mm_movemask_epi8(stops_in(bytes + at)));
+            const auto second = static_cast<unsigned>(_mm_movemask_epi8(stops_in(bytes + at + 16)));
+            for (unsigned stops = first | second << 16; stops != 0; stops &= stops - 1) {
+                const int i = at + std::countr_zero(stops);
+                if (i >= count)
+                    goto cut_short;
+                const unsigned char c = bytes[i];
+                if (c == '\n') {
+                    if (!may_skip(bytes + start, STARTED) || too_long(bytes + start, i + 1 - start, STARTED))
+                        goto done;
+                    ++lines;
+                    start = i + 1;
+                    if (data_line(start))
+                        goto done;
+                } else if (c == '\0' || c == END_OF_TEXT || markers_end_at(bytes + i, count - i)) {
+                    goto done;
+                }
+            }
+        }
+    cut_short:
+        whole = true;
+    }
+done:
+    skipped = lines;
+    cut = whole;
+    return start;
+}
+
+#endif
+
 LineCount skip_held(TextReader& text, bool started, bool& cut)
 {
     const Held held = held_bytes(text);
@@ -375,46 +429,8 @@ LineCount skip_held(TextReader& text, bool started, bool& cut)
     int start = 0;
     cut = true;
 #if defined(__SSE2__) && __STDC_HOSTED__
-    // The held bytes 32 at a time, whatever lines they hold, with a bit
-    // for each control byte, all below Ctrl-Z, and each O. The block has
-    // room for a look past its end, where nothing found counts. A data
-    // line is mostly told at its first byte.
-    const auto stops_in = [](const unsigned char* at) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, _mm_set1_epi8(END_OF_TEXT)), chunk);
-        return _mm_or_si128(low, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(MARKERS_END[0])));
-    };
-    const auto data_line = [&](int at) {
-        return started && at < count && bytes[at] != ';' && !is_white_space(static_cast<char>(bytes[at]));
-    };
-    if (data_line(0))
-        cut = false;
-    else {
-        for (int at = 0; at < count; at += 32) {
-            const auto first = static_cast<unsigned>(_mm_movemask_epi8(stops_in(bytes + at)));
-            const auto second = static_cast<unsigned>(_mm_movemask_epi8(stops_in(bytes + at + 16)));
-            for (unsigned stops = first | second << 16; stops != 0; stops &= stops - 1) {
-                const int i = at + std::countr_zero(stops);
-                if (i >= count)
-                    goto done;
-                const unsigned char c = bytes[i];
-                if (c == '\n') {
-                    cut = false;
-                    if (!may_skip(bytes + start, started) || too_long(bytes + start, i + 1 - start, started))
-                        goto done;
-                    ++skipped;
-                    start = i + 1;
-                    if (data_line(start))
-                        goto done;
-                    cut = true;
-                } else if (c == '\0' || c == END_OF_TEXT || markers_end_at(bytes + i, count - i)) {
-                    cut = false;
-                    goto done;
-                }
-            }
-        }
-    }
-done:
+    start = started ? skip_with_sse2<true>(bytes, count, skipped, cut)
+                    : skip_with_sse2<false>(bytes, count, skipped, cut);
 #else
     // A search of the library for each byte that matters, which on DOS is
     // one string instruction: ZEPHRIN.COM has room for little more. A line
@@ -454,6 +470,23 @@ done:
         if (!cut || !hold_more(text))
             return skipped;
     }
+}
+
+// Whether the next line may be one to skip, as far as its first byte held
+// tells: a data line mostly shows at once that it is none, which spares it
+// the call.
+inline bool may_skip_next(const TextReader& text, bool started)
+{
+#if __STDC_HOSTED__
+    if (started && text.next < text.filled) {
+        const unsigned char first = text.block[text.next];
+        return first == ';' || is_white_space(static_cast<char>(first));
+    }
+#else
+    static_cast<void>(text);
+    static_cast<void>(started);
+#endif
+    return true;
 }
 
 }  // namespace
@@ -516,8 +549,12 @@ PieceEnd read_piece(TextReader& text, char (&piece)[LINE_PIECE + 1], int& length
 PieceRole role_of(const char* piece, bool started)
 {
     // A line without what both end with holds neither, which one search
-    // tells for every data line.
-    const bool marked = std::strstr(piece, MARKERS_END) != nullptr;
+    // tells for every data line, and none where the line is shorter: many
+    // are, whose search would cost more than the rest of their role.
+    int shorter = 0;
+    while (shorter < MARKERS_END_LENGTH && piece[shorter] != '\0')
+        ++shorter;
+    const bool marked = shorter == MARKERS_END_LENGTH && std::strstr(piece, MARKERS_END) != nullptr;
     if (marked && std::strstr(piece, START_MARKER) != nullptr)
         return PieceRole::start_marker;
     if (!started)
@@ -529,9 +566,11 @@ PieceRole role_of(const char* piece, bool started)
     return PieceRole::item;
 }
 
-void trim_line(char* text)
+namespace {
+
+// trim_line for a text of `length` bytes.
+void trim_text(char* text, std::size_t length)
 {
-    std::size_t length = std::strlen(text);
     while (length > 0 && is_white_space(text[length - 1]))
         --length;
     text[length] = '\0';
@@ -543,6 +582,10 @@ void trim_line(char* text)
         std::memmove(text, text + start, length - start + 1);
 }
 
+}  // namespace
+
+void trim_line(char* text) { trim_text(text, std::strlen(text)); }
+
 std::string_view next_field(FieldSplitter& splitter)
 {
     // A line's first field mostly starts at once, and a later one after a
@@ -550,7 +593,17 @@ std::string_view next_field(FieldSplitter& splitter)
     const char* start = splitter.rest;
     if (is_separator(*start))
         start += is_separator(start[1]) ? std::strspn(start, FIELD_SEPARATORS) : 1;
+#if __STDC_HOSTED__
+    // Most fields are short: a look at each of their first bytes finds the
+    // end sooner than the library's search is set up.
+    std::size_t length = 0;
+    while (length < 4 && start[length] != '\0' && !is_separator(start[length]))
+        ++length;
+    if (length == 4)
+        length += std::strcspn(start + 4, FIELD_SEPARATORS);
+#else
     const std::size_t length = std::strcspn(start, FIELD_SEPARATORS);
+#endif
     splitter.rest = start + length;
     return {start, length};
 }
@@ -572,7 +625,7 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
     bool line_start = false;
 
     for (;;) {
-        if (line_start)
+        if (line_start && may_skip_next(text, table.saw_start_marker))
             line += skip_lines(text, table.saw_start_marker);
         int length = 0;
         bool nul = false;
@@ -586,10 +639,12 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
         if (line_start)
             ++line;
 
-        trim_line(piece);
+        // A piece's length is its text's but where a NUL ends that early.
+        trim_text(piece, nul ? std::strlen(piece) : static_cast<std::size_t>(length));
+        const PieceRole role = role_of(piece, table.saw_start_marker);
         if (watcher != nullptr)
-            watcher(context, {piece, length, nul, end, piece_line});
-        switch (role_of(piece, table.saw_start_marker)) {
+            watcher(context, {piece, length, nul, end, piece_line, role});
+        switch (role) {
         case PieceRole::start_marker:
             table.saw_start_marker = true;
             continue;

@@ -240,8 +240,13 @@ TEST(DataCheck, CountsLinesPastThirtyTwoBits)
     DataCheck check{};
     start_check(check, *read.table, record, &seen);
     std::int64_t line = INT32_MAX - 4;
-    for (const char* piece : {"STARTOFDATA", "1", "n", "1", "i", "$1"})
-        check_piece(check, {piece, static_cast<int>(std::strlen(piece)) + 1, false, PieceEnd::line_end, line++});
+    bool started = false;
+    for (const char* piece : {"STARTOFDATA", "1", "n", "1", "i", "$1"}) {
+        check_piece(check,
+            {piece, static_cast<int>(std::strlen(piece)) + 1, false, PieceEnd::line_end, line++,
+                role_of(piece, started)});
+        started = true;
+    }
     finish_check(check);
     EXPECT_EQ(seen, (std::vector<Seen>{{K::not_a_number, std::int64_t{INT32_MAX} + 1, 1, 0, 0, "$1"}}));
 }
