@@ -339,7 +339,7 @@ bool hold_more(TextReader& text)
 // a comment, which is empty or begins with ; once trimmed.
 bool may_skip(const unsigned char* line, bool started)
 {
-    if (started) {
+    if (started && *line != ';') {
         while (*line != '\n' && is_white_space(static_cast<char>(*line)))
             ++line;
         return *line == ';' || *line == '\n';
@@ -353,7 +353,7 @@ bool may_skip(const unsigned char* line, bool started)
 // before the LF is one character with it.
 bool too_long(const unsigned char* line, int length, bool started)
 {
-    return started && length - (length >= 2 && line[length - 2] == '\r' ? 2 : 1) > LINE_PIECE;
+    return started && length > LINE_PIECE + 1 && length - (line[length - 2] == '\r' ? 2 : 1) > LINE_PIECE;
 }
 
 // Takes, from the start of a line, the whole lines that a run passes over
