@@ -303,7 +303,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "comments") == 0)
             comments = 2000;
         else if (std::strncmp(argv[i], "comments=", 9) == 0)
-            comments = std::atoi(argv[i] + 9);
+            comments = static_cast<int>(std::strtol(argv[i] + 9, nullptr, 10));
         else
             return usage();
     }

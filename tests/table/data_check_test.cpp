@@ -299,6 +299,7 @@ TEST(DataCheck, ReadsTheLinesItPassesOverAsItsPiecesWould)
             const std::string text = std::string(first, 'p') + "\n" + c.text;
             const ReadText read(text);
             std::vector<std::string> rows;
+            rows.reserve(static_cast<std::size_t>(read.rows()));
             for (int row = 0; row < read.rows(); ++row)
                 rows.push_back(read.cell(1, row));
             EXPECT_EQ(rows, c.rows) << c.catches << ", after " << first << " bytes";
