@@ -2,9 +2,12 @@
 // rows in the reverse of the order asked for, so that every pass of the
 // sort but the last exchanges. "sorted" writes them in the order asked for
 // instead, which one pass finds; "rows" writes only the data lines, for a
-// program that sorts lines.
+// program that sorts lines; "comments" adds 2,000 lines that a run skips,
+// half of them before the start marker and half between the rows, and
+// "comments=N" adds N.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "bench/worst_case.hpp"
@@ -243,9 +246,35 @@ constexpr Shape SHAPES[] = {
 // The short cells after the key, as a shelf list has them.
 constexpr const char* OTHER_CELLS[MAX_COLUMNS - 1] = {"B2", "120", "7.5", "A1", "x", "75", "C3"};
 
+// Lines of the kinds people put before a table and between its rows:
+// titles, notes, blank lines and rulers, some of them indented, some ending
+// in CR LF as a DOS editor writes them. None holds a marker.
+constexpr const char* PREAMBLE_LINES[] = {
+    "Shelf list of the north store, counted on the %dth of the month",
+    "Columns: part name, shelf, count, weight in kg, price, bin, size",
+    "",
+    "\tprinted by the stock office (run %d); copies to the floor managers",
+    "    Figures in kg and euro, rounded to the nearest cent where needed",
+    "==================================================================",
+};
+constexpr const char* COMMENT_LINES[] = {
+    "; checked against the delivery notes of week %d by the night shift",
+    ";",
+    "",
+    "   ; the rows below came in late, see the yellow folder, box %d",
+    "; ----------------------------------------------------------------",
+};
+
+// The `index`th line that a run skips, from `lines`, and its line end.
+template <int N> void skipped_line(const char* const (&lines)[N], int index)
+{
+    std::printf(lines[index % N], index);
+    std::printf(index % 3 == 0 ? "\r\n" : "\n");
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: worst_case_file SHAPE i|d [sorted] [rows]\nshapes:");
+    std::fprintf(stderr, "usage: worst_case_file SHAPE i|d [sorted] [rows] [comments[=N]]\nshapes:");
     for (const Shape& shape : SHAPES)
         std::fprintf(stderr, " %s", shape.name);
     std::fprintf(stderr, "\n");
@@ -265,11 +294,16 @@ int main(int argc, char** argv)
     }
     bool sorted = false;
     bool rows_only = false;
+    int comments = 0;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "sorted") == 0)
             sorted = true;
         else if (std::strcmp(argv[i], "rows") == 0)
             rows_only = true;
+        else if (std::strcmp(argv[i], "comments") == 0)
+            comments = 2000;
+        else if (std::strncmp(argv[i], "comments=", 9) == 0)
+            comments = static_cast<int>(std::strtol(argv[i] + 9, nullptr, 10));
         else
             return usage();
     }
@@ -277,8 +311,15 @@ int main(int argc, char** argv)
         return usage();
     const bool increasing = argv[2][0] == 'i';
 
+    if (rows_only)
+        comments = 0;
+    const int preamble = comments / 2;
+    const int between = comments - preamble;
     if (!rows_only) {
-        std::printf("Worst case: %s\nSTARTOFDATA\n%d\n", shape->name, shape->columns);
+        std::printf("Worst case: %s\n", shape->name);
+        for (int line = 0; line < preamble; ++line)
+            skipped_line(PREAMBLE_LINES, line);
+        std::printf("STARTOFDATA\n%d\n", shape->columns);
         for (int column = 1; column <= shape->columns; ++column)
             std::printf("%s\n", column == shape->key_column && shape->numeric ? "n" : "a");
         std::printf("%d\n%s\n", shape->key_column, argv[2]);
@@ -298,6 +339,9 @@ int main(int argc, char** argv)
             std::printf("%s", column == shape->key_column ? cell : OTHER_CELLS[other++]);
         }
         std::printf(mixed && row % 2 == 0 ? "\r\n" : "\n");
+        // Spread evenly: the rows before the first comment take the rest.
+        for (int line = between * row / MAX_ROWS; line < between * (row + 1) / MAX_ROWS; ++line)
+            skipped_line(COMMENT_LINES, line);
     }
     if (!rows_only)
         std::printf("ENDOFDATA\n");

@@ -1,6 +1,8 @@
 // The C library's string functions that the program and the compiler call.
 // Plain loops: the program's texts are short, and a 386 gains little from
-// anything cleverer than copying four bytes a step.
+// anything cleverer than copying four bytes a step, but for the searches:
+// the reader looks through whole buffers of the file for line ends, which
+// one string instruction does. ES is DS here (dos/start.S).
 #include <cstddef>
 #include <cstdint>
 
@@ -48,6 +50,16 @@ void* memset(void* destination, int value, std::size_t size)
     for (; i < size; ++i)
         to[i] = static_cast<unsigned char>(value);
     return destination;
+}
+
+void* memchr(const void* text, int c, std::size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    const auto* at = static_cast<const unsigned char*>(text);
+    bool found = false;
+    asm("repne scasb %%es:(%%edi)" : "+D"(at), "+c"(size), "=@ccz"(found) : "a"(c) : "memory");
+    return found ? const_cast<unsigned char*>(at - 1) : nullptr;
 }
 
 std::size_t strlen(const char* text)

@@ -147,8 +147,9 @@ inline MachineWord zero_lanes(MachineWord word)
 // bits 0x80 and 0x20 set every lane is 0xA0 or more, so taking 0x61 or 0x7B
 // from each borrows from no other: the first sets the top bit of the lanes
 // from 'a' | 0x80 up, the second of those past 'z' | 0x80, and the lanes of
-// `word` from 0x80 up, which hold no letter, are left out.
-inline MachineWord letter_case_bits(MachineWord word)
+// `word` from 0x80 up, which hold no letter, are left out. Inline wherever
+// it is used: -Os would make a call of it, dearer than its work.
+[[gnu::always_inline]] inline MachineWord letter_case_bits(MachineWord word)
 {
     const MachineWord raised = word | (LANES * 0xA0);
     const MachineWord from_a = raised - LANES * 'a';
@@ -175,32 +176,45 @@ static_assert(LAST > 0);
 
 constexpr int word_start(int word) { return word * WORD < LAST ? word * WORD : LAST; }
 
-// Compares the cells a word at a time. The first lane where the words
-// differ, or where `a` ends, is where a byte-at-a-time loop would stop, and
-// the answer is its answer there; nothing after that lane counts, so the
-// bytes after either text's end never do. Cells without a terminator that
-// agree in every byte are equal. Unless FOLDED, lanes that differ only in
-// the case of a letter stop the comparison too, with CASE_FIRST.
+// Compares the cells' words at `at`. The first lane where the words differ,
+// or where `a` ends, is where a byte-at-a-time loop would stop, and the
+// answer, which goes to `order`, is its answer there; nothing after that
+// lane counts, so the bytes after either text's end never do. Returns
+// whether it stops there. Unless FOLDED, lanes that differ only in the case
+// of a letter stop the comparison too, with CASE_FIRST.
+template <bool FOLDED>
+[[gnu::always_inline]] inline bool word_stops(
+    const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE], int at, int& order)
+{
+    // `b`'s word is read last, where it is used: the 386 then has a
+    // register for every value and spills none.
+    const auto x = load_word<MachineWord>(a + at);
+    MachineWord kept = ~MachineWord{0};
+    if constexpr (FOLDED)
+        kept = ~letter_case_bits(x);
+    const MachineWord stops = ((x ^ load_word<MachineWord>(b + at)) & kept) | zero_lanes(x);
+    if (stops == 0)
+        return false;
+    const int i = at + first_lane(stops);
+    order = order_at(a[i], b[i]);
+    if (!FOLDED && order == 0 && a[i] != '\0')
+        order = CASE_FIRST;
+    return true;
+}
+
+// Compares the cells a word at a time; cells without a terminator that
+// agree in every byte are equal.
 //
 // The words are unrolled, each at its own fixed place: a loop's count and
 // test of the end cost a fifth of the plain comparison of a word.
 template <bool FOLDED>
 [[gnu::always_inline]] inline int compare_words(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
 {
+    int order = 0;
 #pragma GCC unroll 8
     for (int word = 0; word < WORDS; ++word) {
-        const int at = word_start(word);
-        const auto x = load_word<MachineWord>(a + at);
-        const auto y = load_word<MachineWord>(b + at);
-        MachineWord differences = x ^ y;
-        if constexpr (FOLDED)
-            differences &= ~letter_case_bits(x);
-        const MachineWord stops = differences | zero_lanes(x);
-        if (stops != 0) {
-            const int i = at + first_lane(stops);
-            const int order = order_at(a[i], b[i]);
-            return FOLDED || order != 0 || a[i] == '\0' ? order : CASE_FIRST;
-        }
+        if (word_stops<FOLDED>(a, b, word_start(word), order))
+            return order;
     }
     return 0;
 }
@@ -209,7 +223,19 @@ template <bool FOLDED>
 // than its own few: on the 386 more would spill in every word.
 [[gnu::noinline]] inline int compare_folded(const char (&a)[CELL_SIZE], const char (&b)[CELL_SIZE])
 {
+#if __STDC_HOSTED__
     return compare_words<true>(a, b);
+#else
+    // A loop over the words but the last, which ends at the cell's end:
+    // ZEPHRIN.COM has no room for the words unrolled twice, and the folded
+    // comparison is the rarer.
+    int order = 0;
+    for (int at = 0; at < LAST; at += WORD) {
+        if (word_stops<true>(a, b, at, order))
+            return order;
+    }
+    return word_stops<true>(a, b, LAST, order) ? order : 0;
+#endif
 }
 
 #endif

@@ -1,5 +1,6 @@
 #include "table/data_check.hpp"
 
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -210,17 +211,19 @@ Finding finding_of(FindingKind kind, LineCount line, int column, std::string_vie
 // A comma that stands between digits may be a decimal or thousands comma,
 // but only where the line does not separate its fields by commas alone, or
 // has more fields than columns: else it is the line's own.
-bool comma_may_be_in_number(const DataCheck& check, const char* line, int field_count)
-{
-    return line[std::strcspn(line, ";\t")] != '\0' || field_count > stored_columns(*check.header);
-}
-
-int count_fields(const char* line)
+// The fields of `line`, counted up to `most`.
+int count_fields(const char* line, int most = INT_MAX)
 {
     int count = 0;
-    for (FieldSplitter counter{line}; !next_field(counter).empty();)
+    for (FieldSplitter counter{line}; count < most && !next_field(counter).empty();)
         ++count;
     return count;
+}
+
+bool comma_may_be_in_number(const DataCheck& check, const char* line)
+{
+    const int columns = stored_columns(*check.header);
+    return line[std::strcspn(line, ";\t")] != '\0' || count_fields(line, columns + 1) > columns;
 }
 
 bool tabs_only(const char* from, const char* to)
@@ -296,12 +299,13 @@ bool check_data_line(DataCheck& check, const char* line, LineCount line_number, 
         tell(check, finding);
         return finding.count == 0;
     }
-    const int field_count = count_fields(line);
-    const bool short_line = field_count < columns;
+    // Counted no further than it matters: every line is checked.
+    const bool short_line = count_fields(line, columns) < columns;
     FieldSplitter fields{line};
     int extra = 0;
     int column = 0;
-    for (;; ++column) {
+    // Most lines end with their last field, which needs no search after it.
+    for (; *fields.rest != '\0'; ++column) {
         const char* const before = fields.rest;
         const std::string_view field = next_field(fields);
         if (field.empty())
@@ -359,7 +363,7 @@ bool check_data_line(DataCheck& check, const char* line, LineCount line_number, 
             finding.kind = FindingKind::number_cut;
             tell(check, finding);
         } else if (after.empty() && fields.rest[0] == ',' && is_digit(fields.rest[1])
-            && comma_may_be_in_number(check, line, field_count)) {
+            && comma_may_be_in_number(check, line)) {
             finding.kind = FindingKind::comma_in_number;
             finding.length = static_cast<int>(std::strcspn(fields.rest + 1, FIELD_SEPARATORS)) + length + 1;
             tell(check, finding);
@@ -421,13 +425,18 @@ void check_piece(DataCheck& check, const PieceSeen& seen)
         return;
     if (!check.form_known && !is_text(check))
         return;
-    check.header_fails = check.header_fails || header_fails(check);
+    // Once the data is reached, the header's values are all read.
+    if (!check.header_known) {
+        check.header_fails = check.header_fails || header_fails(check);
+        check.header_known = check.state == HeaderState::reading_data;
+    }
     const char* const piece = seen.text;
     const LineCount piece_line = seen.line;
     const bool continuation = check.continued;
     const bool goes_on = seen.end == PieceEnd::in_line && seen.length == LINE_PIECE;
     check.continued = goes_on;
-    const PieceRole role = role_of(piece, check.started);
+    // The reader's, whose start marker is the check's: one search a piece.
+    const PieceRole role = seen.role;
     if (role == PieceRole::item && check.state == HeaderState::reading_data && check.rows == MAX_ROWS) {
         check.stopped = true;
         return;

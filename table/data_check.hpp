@@ -75,6 +75,7 @@ struct DataCheck {
     bool long_line_told;
     bool started;  // the start marker was met
     bool header_fails;  // a header value that a run refuses was read
+    bool header_known;  // so were all of them, header_fails being final
     bool continued;  // the last piece went on in the next
     HeaderState state;
     int kind_index;

@@ -17,6 +17,12 @@
 #include "table/data_reasons.hpp"
 #include "table/numeric.hpp"
 
+#if !__STDC_HOSTED__
+// The runtime's stream record, whose buffer the skipping below reads.
+#include "dos/handles.hpp"
+#include "dos/text_file.hpp"
+#endif
+
 namespace {
 
 CODE_TEXT constexpr char NOT_OPENED[] = "FAILED TO OPEN DATA FILE: %s\n";
@@ -93,7 +99,7 @@ DataForm form_of(const TextReader& text)
 }
 
 #if __STDC_HOSTED__
-constexpr int BLOCK = sizeof TextReader::block - 16;
+constexpr int BLOCK = sizeof TextReader::block - 32;
 #endif
 
 }  // namespace
@@ -236,6 +242,253 @@ int after_byte(TextReader& text, int c)
     return c;
 }
 
+// What both markers end with: a line without it holds neither.
+constexpr const char* MARKERS_END = "OFDATA";
+constexpr int MARKERS_END_LENGTH = 6;
+static_assert(
+    std::string_view(START_MARKER).ends_with(MARKERS_END) && std::string_view(END_MARKER).ends_with(MARKERS_END));
+static_assert(std::string_view(MARKERS_END).size() == MARKERS_END_LENGTH);
+
+#if defined(__SSE2__) && __STDC_HOSTED__
+
+// Whether MARKERS_END begins at `at`, of which `count` bytes can be read.
+bool markers_end_at(const unsigned char* at, std::ptrdiff_t count)
+{
+    if (count < MARKERS_END_LENGTH)
+        return false;
+    for (int i = 0; i < MARKERS_END_LENGTH; ++i) {
+        if (at[i] != static_cast<unsigned char>(MARKERS_END[i]))
+            return false;
+    }
+    return true;
+}
+
+#endif
+
+#if !__STDC_HOSTED__
+// The program's FILE is the runtime's record (dos/stdio.cpp), whose buffer
+// holds all that was read but not taken: the reader gives a byte back to
+// its own bytes ahead, never to the stream.
+dos::TextFile& runtime_file(const TextReader& text) { return *reinterpret_cast<dos::TextFile*>(text.file); }
+#endif
+
+// The bytes read from the file but not yet taken, which follow whatever
+// the reader holds ahead: the block, or on DOS the runtime's own buffer.
+struct Held {
+    const unsigned char* bytes;
+    int count;
+};
+
+Held held_bytes(const TextReader& text)
+{
+#if __STDC_HOSTED__
+    return {text.block + text.next, text.filled - text.next};
+#else
+    const dos::TextFile& file = runtime_file(text);
+    return {reinterpret_cast<const unsigned char*>(file.buffer) + file.next, static_cast<int>(file.filled - file.next)};
+#endif
+}
+
+void take_held(TextReader& text, int count)
+{
+#if __STDC_HOSTED__
+    text.next += count;
+#else
+    runtime_file(text).next += static_cast<unsigned>(count);
+#endif
+}
+
+// Moves the bytes held to the start of the buffer and reads the file's
+// next ones after them, as the next byte taken would read them; false
+// where none come, or where the bytes held fill the buffer. A line that a
+// buffer's end cuts is then held whole.
+bool hold_more(TextReader& text)
+{
+#if __STDC_HOSTED__
+    const int kept = text.filled - text.next;
+    if (kept == BLOCK || std::ferror(text.file))
+        return false;
+    std::memmove(text.block, text.block + text.next, static_cast<std::size_t>(kept));
+    text.next = 0;
+    const auto count
+        = static_cast<int>(std::fread(text.block + kept, 1, static_cast<std::size_t>(BLOCK - kept), text.file));
+    text.filled = kept + count;
+    return count > 0;
+#else
+    // As the runtime's own reading does, but for the bytes kept.
+    dos::TextFile& file = runtime_file(text);
+    const unsigned kept = file.filled - file.next;
+    if (kept == dos::FILE_BUFFER_SIZE || file.error || file.at_end)
+        return false;
+    std::memmove(file.buffer, file.buffer + file.next, kept);
+    file.next = 0;
+    file.filled = kept;
+    const int count = dos::read_handle(file.handle, file.buffer + kept, dos::FILE_BUFFER_SIZE - kept);
+    if (count <= 0) {
+        file.error = count < 0;
+        file.at_end = count == 0;
+        return false;
+    }
+    file.filled += static_cast<unsigned>(count);
+    return true;
+#endif
+}
+
+// Whether a run passes over the line that `line` begins, which holds its
+// LF, for what its start shows: before the start marker any line, after it
+// a comment, which is empty or begins with ; once trimmed.
+bool may_skip(const unsigned char* line, bool started)
+{
+    if (started && *line != ';') {
+        while (*line != '\n' && is_white_space(static_cast<char>(*line)))
+            ++line;
+        return *line == ';' || *line == '\n';
+    }
+    return true;
+}
+
+// Whether a line of `length` bytes, its LF included, is too long to be
+// skipped whole: after the start marker, a piece after its first that
+// holds more than the line end would be read as a line of its own. A CR
+// before the LF is one character with it.
+bool too_long(const unsigned char* line, int length, bool started)
+{
+    return started && length > LINE_PIECE + 1 && length - (line[length - 2] == '\r' ? 2 : 1) > LINE_PIECE;
+}
+
+// Takes, from the start of a line, the whole lines that a run passes over
+// without a look at their pieces, as far as the bytes held go, and returns
+// how many, setting `cut` where it stopped at a line that they do not hold
+// whole: before the start marker every line without a marker, after it
+// every comment line that fits one piece. A piece of them would change
+// nothing that the reader or the check keeps. The rest are read piece by
+// piece, as are the lines that hold a NUL, which ends a piece's text early,
+// a Ctrl-Z, which ends the text, or what may be a marker: any doubt leaves
+// a line to the pieces.
+#if defined(__SSE2__) && __STDC_HOSTED__
+
+// skip_held's search with SSE2, for the bytes held at `bytes`, `count` of
+// them: it returns where the lines it takes end, and counts them in
+// `skipped`. The held bytes go 32 at a time, whatever lines they hold, with
+// a bit for each control byte, all below Ctrl-Z, and each O. The block has
+// room for a look past its end, where nothing found counts. A data line is
+// mostly told at its first byte. One search for each side of the start
+// marker, which then tests nothing of it.
+template <bool STARTED> int skip_with_sse2(const unsigned char* bytes, int count, LineCount& skipped, bool& cut)
+{
+    const auto stops_in = [](const unsigned char* at) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, _mm_set1_epi8(END_OF_TEXT)), chunk);
+        return _mm_or_si128(low, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(MARKERS_END[0])));
+    };
+    const auto data_line = [&](int at) {
+        return STARTED && at < count && bytes[at] != ';' && !is_white_space(static_cast<char>(bytes[at]));
+    };
+    LineCount lines = 0;
+    int start = 0;
+    bool whole = false;
+    if (!data_line(0)) {
+        for (int at = 0; at < count; at += 32) {
+            const auto first = static_cast<unsigned>(_mm_movemask_epi8(stops_in(bytes + at)));
+            const auto second = static_cast<unsigned>(_mm_movemask_epi8(stops_in(bytes + at + 16)));
+            for (unsigned stops = first | second << 16; stops != 0; stops &= stops - 1) {
+                const int i = at + std::countr_zero(stops);
+                if (i >= count)
+                    goto cut_short;
+                const unsigned char c = bytes[i];
+                if (c == '\n') {
+                    if (!may_skip(bytes + start, STARTED) || too_long(bytes + start, i + 1 - start, STARTED))
+                        goto done;
+                    ++lines;
+                    start = i + 1;
+                    if (data_line(start))
+                        goto done;
+                } else if (c == '\0' || c == END_OF_TEXT || markers_end_at(bytes + i, count - i)) {
+                    goto done;
+                }
+            }
+        }
+    cut_short:
+        whole = true;
+    }
+done:
+    skipped = lines;
+    cut = whole;
+    return start;
+}
+
+#endif
+
+LineCount skip_held(TextReader& text, bool started, bool& cut)
+{
+    const Held held = held_bytes(text);
+    const unsigned char* const bytes = held.bytes;
+    const int count = held.count;
+    LineCount skipped = 0;
+    // Where the line being looked at starts.
+    int start = 0;
+    cut = true;
+#if defined(__SSE2__) && __STDC_HOSTED__
+    start = started ? skip_with_sse2<true>(bytes, count, skipped, cut)
+                    : skip_with_sse2<false>(bytes, count, skipped, cut);
+#else
+    // A search of the library for each byte that matters, which on DOS is
+    // one string instruction: ZEPHRIN.COM has room for little more. A line
+    // with an O, with which what both markers end with begins, is left to
+    // the pieces.
+    for (;;) {
+        const unsigned char* const line = bytes + start;
+        const auto* const end = static_cast<const unsigned char*>(std::memchr(line, '\n', count - start));
+        if (end == nullptr)
+            break;
+        cut = false;
+        const auto length = static_cast<std::size_t>(end - line);
+        if (!may_skip(line, started) || too_long(line, static_cast<int>(length) + 1, started)
+            || std::memchr(line, '\0', length) != nullptr || std::memchr(line, END_OF_TEXT, length) != nullptr
+            || std::memchr(line, MARKERS_END[0], length) != nullptr)
+            break;
+        ++skipped;
+        start += static_cast<int>(length) + 1;
+        cut = true;
+    }
+#endif
+    take_held(text, start);
+    return skipped;
+}
+
+// Skips lines as skip_held does, from the start of a line, through as many
+// of the file's blocks as they fill. Out of line: inlined, it takes more of
+// ZEPHRIN.COM's room than it saves time.
+[[gnu::noinline]] LineCount skip_lines(TextReader& text, bool started)
+{
+    if (text.ahead_count != 0 || text.ended)
+        return 0;
+    LineCount skipped = 0;
+    for (;;) {
+        bool cut = false;
+        skipped += skip_held(text, started, cut);
+        if (!cut || !hold_more(text))
+            return skipped;
+    }
+}
+
+// Whether the next line may be one to skip, as far as its first byte held
+// tells: a data line mostly shows at once that it is none, which spares it
+// the call.
+inline bool may_skip_next(const TextReader& text, bool started)
+{
+#if __STDC_HOSTED__
+    if (started && text.next < text.filled) {
+        const unsigned char first = text.block[text.next];
+        return first == ';' || is_white_space(static_cast<char>(first));
+    }
+#else
+    static_cast<void>(text);
+    static_cast<void>(started);
+#endif
+    return true;
+}
+
 }  // namespace
 
 void start_reading(TextReader& text, std::FILE* file)
@@ -293,15 +546,15 @@ PieceEnd read_piece(TextReader& text, char (&piece)[LINE_PIECE + 1], int& length
     return end;
 }
 
-// What both markers end with: a line without it holds neither, which one
-// search tells for every data line.
-constexpr const char* MARKERS_END = "OFDATA";
-static_assert(
-    std::string_view(START_MARKER).ends_with(MARKERS_END) && std::string_view(END_MARKER).ends_with(MARKERS_END));
-
 PieceRole role_of(const char* piece, bool started)
 {
-    const bool marked = std::strstr(piece, MARKERS_END) != nullptr;
+    // A line without what both end with holds neither, which one search
+    // tells for every data line, and none where the line is shorter: many
+    // are, whose search would cost more than the rest of their role.
+    int shorter = 0;
+    while (shorter < MARKERS_END_LENGTH && piece[shorter] != '\0')
+        ++shorter;
+    const bool marked = shorter == MARKERS_END_LENGTH && std::strstr(piece, MARKERS_END) != nullptr;
     if (marked && std::strstr(piece, START_MARKER) != nullptr)
         return PieceRole::start_marker;
     if (!started)
@@ -313,9 +566,11 @@ PieceRole role_of(const char* piece, bool started)
     return PieceRole::item;
 }
 
-void trim_line(char* text)
+namespace {
+
+// trim_line for a text of `length` bytes.
+void trim_text(char* text, std::size_t length)
 {
-    std::size_t length = std::strlen(text);
     while (length > 0 && is_white_space(text[length - 1]))
         --length;
     text[length] = '\0';
@@ -327,6 +582,10 @@ void trim_line(char* text)
         std::memmove(text, text + start, length - start + 1);
 }
 
+}  // namespace
+
+void trim_line(char* text) { trim_text(text, std::strlen(text)); }
+
 std::string_view next_field(FieldSplitter& splitter)
 {
     // A line's first field mostly starts at once, and a later one after a
@@ -334,7 +593,17 @@ std::string_view next_field(FieldSplitter& splitter)
     const char* start = splitter.rest;
     if (is_separator(*start))
         start += is_separator(start[1]) ? std::strspn(start, FIELD_SEPARATORS) : 1;
+#if __STDC_HOSTED__
+    // Most fields are short: a look at each of their first bytes finds the
+    // end sooner than the library's search is set up.
+    std::size_t length = 0;
+    while (length < 4 && start[length] != '\0' && !is_separator(start[length]))
+        ++length;
+    if (length == 4)
+        length += std::strcspn(start + 4, FIELD_SEPARATORS);
+#else
     const std::size_t length = std::strcspn(start, FIELD_SEPARATORS);
+#endif
     splitter.rest = start + length;
     return {start, length};
 }
@@ -352,8 +621,12 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
     LineCount line = 1;
     char piece[LINE_PIECE + 1];
     table.row_count = 0;
+    // The first piece is always read: it shows the watcher the file's form.
+    bool line_start = false;
 
     for (;;) {
+        if (line_start && may_skip_next(text, table.saw_start_marker))
+            line += skip_lines(text, table.saw_start_marker);
         int length = 0;
         bool nul = false;
         const PieceEnd end = read_piece(text, piece, length, nul);
@@ -362,13 +635,16 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
         if (end == PieceEnd::end_of_text)
             return {ReadStop::end_of_data, line};
         const LineCount piece_line = line;
-        if (end == PieceEnd::line_end)
+        line_start = end == PieceEnd::line_end;
+        if (line_start)
             ++line;
 
-        trim_line(piece);
+        // A piece's length is its text's but where a NUL ends that early.
+        trim_text(piece, nul ? std::strlen(piece) : static_cast<std::size_t>(length));
+        const PieceRole role = role_of(piece, table.saw_start_marker);
         if (watcher != nullptr)
-            watcher(context, {piece, length, nul, end, piece_line});
-        switch (role_of(piece, table.saw_start_marker)) {
+            watcher(context, {piece, length, nul, end, piece_line, role});
+        switch (role) {
         case PieceRole::start_marker:
             table.saw_start_marker = true;
             continue;

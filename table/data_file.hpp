@@ -58,8 +58,8 @@ struct TextReader {
     // has no room for the block, and one call reaches its library's buffer.
     int next;
     int filled;
-    // The block, and room for one look past its end.
-    unsigned char block[4096 + 16];
+    // The block, and room for a look of 32 bytes past its end.
+    unsigned char block[4096 + 32];
 #endif
 };
 
@@ -75,15 +75,20 @@ enum class PieceEnd { in_line, line_end, end_of_text, read_error };
 // read error the piece is empty.
 PieceEnd read_piece(TextReader& text, char (&piece)[LINE_PIECE + 1], int& length, bool& nul);
 
+// What a trimmed piece is to the reading of the data (role_of, below).
+enum class PieceRole { start_marker, before_start, end_marker, comment, item };
+
 // One piece as a reader met it: the piece once trimmed, and its length
-// before, whether it held a NUL byte, where it ended (in_line or line_end)
-// and the line it belongs to, counted from 1.
+// before, whether it held a NUL byte, where it ended (in_line or line_end),
+// the line it belongs to, counted from 1, and its role as the reader takes
+// it, which is role_of's for the piece and whether the start marker came.
 struct PieceSeen {
     const char* text;
     int length;
     bool nul;
     PieceEnd end;
     LineCount line;
+    PieceRole role;
 };
 
 // Called with every piece read_table reads, before the table is filled from
@@ -113,7 +118,6 @@ ReadOutcome read_table(std::FILE* stream, ColumnTable& table, PieceWatcher watch
 // What a trimmed piece is to the reading of the data, once the start marker
 // has been met (`started`) or while it has not: the markers are looked for
 // first, empty lines and those beginning with ; are comments after it.
-enum class PieceRole { start_marker, before_start, end_marker, comment, item };
 PieceRole role_of(const char* piece, bool started);
 
 // Removes white space from the end of `text`, then from its start, in place.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -239,10 +240,73 @@ TEST(DataCheck, CountsLinesPastThirtyTwoBits)
     DataCheck check{};
     start_check(check, *read.table, record, &seen);
     std::int64_t line = INT32_MAX - 4;
-    for (const char* piece : {"STARTOFDATA", "1", "n", "1", "i", "$1"})
-        check_piece(check, {piece, static_cast<int>(std::strlen(piece)) + 1, false, PieceEnd::line_end, line++});
+    bool started = false;
+    for (const char* piece : {"STARTOFDATA", "1", "n", "1", "i", "$1"}) {
+        check_piece(check,
+            {piece, static_cast<int>(std::strlen(piece)) + 1, false, PieceEnd::line_end, line++,
+                role_of(piece, started)});
+        started = true;
+    }
     finish_check(check);
     EXPECT_EQ(seen, (std::vector<Seen>{{K::not_a_number, std::int64_t{INT32_MAX} + 1, 1, 0, 0, "$1"}}));
+}
+
+// Lines that a run passes over whole, and lines like them that it must
+// read: each case is read after a first line of every length that puts
+// each of its bytes at the end of the reader's block in turn, and gives the
+// rows, the stop and the findings of its pieces wherever the block ends.
+TEST(DataCheck, ReadsTheLinesItPassesOverAsItsPiecesWould)
+{
+    const std::string head_a = head("a", 1);
+    // The data lines start at line 7, after the first line and the header.
+    const struct {
+        const char* catches;
+        std::string text;
+        std::vector<std::string> rows;
+        std::vector<Seen> found;
+    } cases[] = {
+        {"a marker that the block's end cuts missed", "Shelf list\n" + head_a + "x\n;c\ny\nENDOFDATA\nz\n", {"x", "y"},
+            {}},
+        {"a start marker after a NUL in its piece obeyed",
+            std::string("ab\0STARTOFDATA\n", 15) + head_a.substr(12) + "x\n", {}, {}},
+        {"a start marker after control bytes missed", "\x01\x7f\x1b[2J STARTOFDATA\n" + head_a.substr(12) + "x\n",
+            {"x"}, {}},
+        {"a start marker in a piece past a block's length missed",
+            std::string(5000, 'p') + "STARTOFDATA\n" + head_a.substr(12) + "x\n", {"x"}, {}},
+        {"a start marker that two pieces share obeyed",
+            std::string(75, 'p') + "STARTOFDATA\n" + head_a.substr(12) + "x\n", {}, {}},
+        {"comments with CR LF, lone CRs or blanks before them taken as data",
+            head_a + "; c\r\n\r\n  \t; d\r\n;\rx\n\r;y\n \n" + std::string(100, ' ') + "\nx\n", {"x"}, {}},
+        {"the piece after an 80-character comment taken as a comment", head_a + ";" + std::string(79, 'c') + "y\nx\n",
+            {"y", "x"}, {{K::long_line, 7, 0, 0, 0, ""}}},
+        {"the line end of an 80-character comment taken as data",
+            head_a + ";" + std::string(79, 'c') + "\r\n;" + std::string(78, 'c') + "\r\r\nx\n", {"x"}, {}},
+        {"a piece after a lone CR that an 80-character comment ends with taken as a comment",
+            head_a + ";" + std::string(78, 'c') + "\rz\r\nx\n", {"z", "x"}, {{K::long_line, 7, 0, 0, 0, ""}}},
+        {"a NUL in a comment not found", head_a + std::string("; a\0b\nx\n", 8), {"x"},
+            {{K::nul_byte, 7, 0, 0, 0, ""}}},
+        {"a Ctrl-Z in a comment not ending the text", head_a + "x\n; a\x1a b\ny\n", {"x"}, {}},
+        {"an end marker in a comment missed", head_a + "x\n; no more ENDOFDATA here\ny\n", {"x"},
+            {{K::end_marker_inside, 8, 0, 0, 0, "; no more ENDOFDATA here"}}},
+        {"a start marker in a comment among the data missed", head_a + "x\n; see STARTOFDATA\ny\n", {"x", "y"},
+            {{K::start_marker_inside, 8, 0, 0, 0, "; see STARTOFDATA"}}},
+        {"an O that begins no marker taken for one", head_a + "; OK, OFDAT, OF DATA\nx\nOFDATA\n", {"x", "OFDATA"}, {}},
+        {"a last comment without a line end lost", head_a + "x\n; last", {"x"}, {}},
+        {"a last preamble line without a line end taken for the table", "just a preamble", {}, {}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t first = 4095 - std::min<std::size_t>(c.text.size(), 200); first <= 4096; ++first) {
+            const std::string text = std::string(first, 'p') + "\n" + c.text;
+            const ReadText read(text);
+            std::vector<std::string> rows;
+            rows.reserve(static_cast<std::size_t>(read.rows()));
+            for (int row = 0; row < read.rows(); ++row)
+                rows.push_back(read.cell(1, row));
+            EXPECT_EQ(rows, c.rows) << c.catches << ", after " << first << " bytes";
+            EXPECT_EQ(read.outcome.stop, ReadStop::end_of_data) << c.catches << ", after " << first << " bytes";
+            EXPECT_EQ(findings(text), c.found) << c.catches << ", after " << first << " bytes";
+        }
+    }
 }
 
 }  // namespace
