@@ -159,6 +159,16 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
 
 [[gnu::noinline]] int numeric_order_detail::compare_scanned(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
+#if __STDC_HOSTED__
+    // Texts alike in their first ten bytes, written with a point after the
+    // first digit, scan to one sign and head: mostly those of exponents of
+    // three digits, and only the full reading settles them. Any pair goes
+    // there rightly; this only spares them the scans.
+    constexpr int ALIKE = 2 + KEPT_DIGITS;
+    const char* p = x + (x[0] == '-' || x[0] == '+' ? 1 : 0);
+    if (*p >= '1' && *p <= '9' && p[1] == '.' && is_digit(p[KEPT_DIGITS]) && std::memcmp(x, y, ALIKE) == 0)
+        return compare_read(x, y);
+#endif
     DecimalScan a{};
     DecimalScan b{};
     if (scan_in_place(x, a) && scan_in_place(y, b)) {

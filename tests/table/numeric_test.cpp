@@ -314,6 +314,14 @@ const PairCase PAIR_CASES[] = {
     {"-12345678", "+abc", -1, "a text worth nothing after a plus sign taken as positive"},
     {"-12345678", " -99999999999", 1, "a minus sign after white space taken as no sign"},
     {"12345678", " 99999999999", -1, "white space before a number taken as no number"},
+    {"1.0000000000000001268557e+300", "1.0000000000000002755573e+300", -1,
+        "texts of one head and a three-digit exponent, each just past a midpoint, taken as one double"},
+    {"-1.000000000000000126856e+300", "-1.000000000000000475557e+300", 1,
+        "negative texts of one head and a three-digit exponent not reversed"},
+    {"1.2345678901e+300", "1.2345678901e+299", 1, "three-digit exponents after one head taken as one"},
+    {"1.00000000000000010e-300", "1.0000000000000001e-300", 0, "texts of one head and one value told apart"},
+    {"1.7976931348623158e+308", "1.7976931348623159e+308", -1,
+        "texts of one head either side of the infinity's midpoint taken as one double"},
 };
 
 }  // namespace
