@@ -144,49 +144,91 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+    // Where the parts of a cell's number stand, as the reading found them:
+    // its digits end at byte `end` of the cell, `count` of them and
+    // `after_point` of those after a point (4 WORD for none), and the bytes
+    // that are no digits are `others`, as non_digit_bits gives them.
+    struct Layout {
+        int end;
+        int count;
+        int after_point;
+        std::uint32_t others;
+    };
+
+    // The digits of `text`, laid out as `layout` says, as n of `number`.
+    void read_n(const char (&text)[CELL_SIZE], const Layout& layout, WideDecimal& number)
+    {
+        char window[BEFORE + CELL_SIZE + AFTER] = {};
+        std::memcpy(window + BEFORE, text, CELL_SIZE);
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+        read_digits(window + BEFORE + layout.end, layout.count, layout.after_point, first, last);
+        const fast_float::value128 high = fast_float::full_multiplication(first, TEN_TO_THE_16);
+        number.low = high.low + last;
+        number.high = high.high + (number.low < last ? 1 : 0);
+    }
+
+    WideDecimal read_laid_out(const char (&text)[CELL_SIZE], Layout& layout)
+    {
+        WideDecimal number{};
+        // The terminator or the cell's end, after the number's last byte.
+        const auto at_or_zero = [&](int at) { return at < CELL_SIZE ? text[at] : '\0'; };
+        int at = 0;
+        while (is_white_space(at_or_zero(at)))
+            ++at;
+        number.negative = at_or_zero(at) == '-';
+        if (at_or_zero(at) == '-' || at_or_zero(at) == '+')
+            ++at;
+        // The bits past the cell's end are set, so every count stops.
+        const std::uint32_t others = non_digit_bits(text);
+        const int units = std::countr_zero(others >> at);
+        const bool point = at_or_zero(at + units) == '.';
+        const int fraction = point ? std::countr_zero(others >> (at + units + 1)) : 0;
+        layout.count = units + fraction;
+        if (layout.count == 0)
+            return number;
+        layout.end = at + units + (point ? 1 + fraction : 0);
+        layout.after_point = point ? fraction : 4 * WORD;
+        layout.others = others;
+        long exponent = 0;
+        const char letter = static_cast<char>(at_or_zero(layout.end) | 0x20);
+        if (letter == 'e' || letter == 'd') {
+            // An exponent counts only with a digit after its letter and sign;
+            // its digits are the run that `others` gives, within the cell.
+            int q = layout.end + 1;
+            const bool negative = at_or_zero(q) == '-';
+            if (at_or_zero(q) == '+' || negative)
+                ++q;
+            const int run = std::countr_zero(others >> q);
+            if (run <= 3) {
+                // The commonest, read without a test a digit.
+                if (run > 0)
+                    exponent = text[q] - '0';
+                if (run > 1)
+                    exponent = exponent * 10 + (text[q + 1] - '0');
+                if (run > 2)
+                    exponent = exponent * 10 + (text[q + 2] - '0');
+            } else {
+                for (int i = 0; i < run; ++i) {
+                    if (exponent < EXPONENT_CAP)
+                        exponent = exponent * 10 + (text[q + i] - '0');
+                }
+            }
+            exponent = negative ? -exponent : exponent;
+        }
+        number.power = exponent - fraction;
+        read_n(text, layout, number);
+        return number;
+    }
+
+}  // namespace
+
 WideDecimal read_wide(const char (&text)[CELL_SIZE])
 {
-    WideDecimal number{};
-    char window[BEFORE + CELL_SIZE + AFTER] = {};
-    std::memcpy(window + BEFORE, text, CELL_SIZE);
-    const char* t = window + BEFORE;
-    int at = 0;
-    while (is_white_space(t[at]))
-        ++at;
-    number.negative = t[at] == '-';
-    if (t[at] == '-' || t[at] == '+')
-        ++at;
-    // The bits past the cell's end are set, so every count stops.
-    const std::uint32_t others = non_digit_bits(text);
-    const int units = std::countr_zero(others >> at);
-    const bool point = t[at + units] == '.';
-    const int fraction = point ? std::countr_zero(others >> (at + units + 1)) : 0;
-    const int count = units + fraction;
-    if (count == 0)
-        return number;
-    const char* end = t + at + units + (point ? 1 + fraction : 0);
-    long exponent = 0;
-    const char letter = static_cast<char>(*end | 0x20);
-    if (letter == 'e' || letter == 'd') {
-        // An exponent counts only with a digit after its letter and sign.
-        const char* q = end + 1;
-        const bool negative = *q == '-';
-        if (*q == '+' || *q == '-')
-            ++q;
-        for (; is_digit(*q); ++q) {
-            if (exponent < EXPONENT_CAP)
-                exponent = exponent * 10 + (*q - '0');
-        }
-        exponent = negative ? -exponent : exponent;
-    }
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    read_digits(end, count, point ? fraction : 4 * WORD, first, last);
-    const fast_float::value128 high = fast_float::full_multiplication(first, TEN_TO_THE_16);
-    number.low = high.low + last;
-    number.high = high.high + (number.low < last ? 1 : 0);
-    number.power = exponent - fraction;
-    return number;
+    Layout layout{};
+    return read_laid_out(text, layout);
 }
 
 bool nearest_double_bits(const WideDecimal& number, std::uint64_t& bits)
@@ -263,8 +305,23 @@ bool nearest_double_bits(const WideDecimal& number, std::uint64_t& bits)
 
 int compare_wide(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
-    const WideDecimal a = read_wide(x);
-    const WideDecimal b = read_wide(y);
+    Layout layout{};
+    const WideDecimal a = read_laid_out(x, layout);
+    WideDecimal b{};
+#if defined(__SSE2__)
+    // A text laid out as x, every byte that is no digit alike and the bytes
+    // that differ all digits before x's end, has x's sign, point and power:
+    // only its digits are left to read.
+    if (layout.count != 0 && non_digit_bits(y) == layout.others
+        && (differing_bits(x, y) & (layout.others | ~std::uint32_t{0} << layout.end)) == 0) {
+        b = a;
+        read_n(y, layout, b);
+    } else {
+        b = read_wide(y);
+    }
+#else
+    b = read_wide(y);
+#endif
     std::uint64_t a_bits = 0;
     std::uint64_t b_bits = 0;
     if (!nearest_double_bits(a, a_bits) || !nearest_double_bits(b, b_bits))
