@@ -50,6 +50,13 @@
 // multiple on both sides. Below the normal range k is 74 - 1022 - (254 + q
 // + b - s) whatever c is, so the same multiples are nearest.
 //
+// A number of power 0, an integer, needs no product: n itself, of L =
+// 128 - s bits, 1 <= L <= 100, lies in [2^(L-1), 2^L), far inside the
+// normal range. Its nearest double keeps its top 53 bits, all of them when
+// L <= 53; else K, n without its lowest j = L - 53 bits, goes up by one
+// when the highest of those is set and K is odd or another of them is set
+// (above the midpoint, or on it with K odd), which is exact, ties included.
+//
 // The double's bits are K' = K or K + 1, plus (E + 1022) 2^52 when E >=
 // -1022: a K' of 2^53 carries into the exponent, one of 2^52 below the
 // normal range makes the smallest normal double, as their bits do. Bits at
@@ -231,6 +238,44 @@ WideDecimal read_wide(const char (&text)[CELL_SIZE])
     return read_laid_out(text, layout);
 }
 
+namespace {
+
+    // The bits of the double nearest n of `number`, an integer of 128 - s
+    // bits, its power 0, and those of the other n below 2^128 alike: see
+    // at the top of this file.
+    bool integer_bits(const WideDecimal& number, int s, std::uint64_t& bits)
+    {
+        const int length = 128 - s;
+        std::uint64_t kept = 0;
+        if (length <= 53) {
+            kept = number.low << (53 - length);
+        } else {
+            // The j bits below K as R, in two words, against 2^(j - 1).
+            const int shift = length - 53;
+            std::uint64_t rest_high = 0;
+            std::uint64_t half_high = 0;
+            std::uint64_t half_low = 0;
+            if (shift < 64) {
+                kept = (number.high << (64 - shift)) | (number.low >> shift);
+                half_low = std::uint64_t{1} << (shift - 1);
+            } else {
+                kept = number.high >> (shift - 64);
+                rest_high = number.high & ((std::uint64_t{1} << (shift - 64)) - 1);
+                half_high = shift == 64 ? 0 : std::uint64_t{1} << (shift - 65);
+                half_low = shift == 64 ? std::uint64_t{1} << 63 : 0;
+            }
+            const std::uint64_t rest_low = shift < 64 ? number.low & ((half_low << 1) - 1) : number.low;
+            const bool above = rest_high != half_high ? rest_high > half_high : rest_low > half_low;
+            const bool on = rest_high == half_high && rest_low == half_low;
+            if (above || (on && (kept & 1) != 0))
+                ++kept;
+        }
+        bits = (static_cast<std::uint64_t>(length - 1 + 1022) << 52) + kept;
+        return true;
+    }
+
+}  // namespace
+
 bool nearest_double_bits(const WideDecimal& number, std::uint64_t& bits)
 {
     constexpr std::uint64_t INFINITY_BITS = 0x7FF0000000000000U;
@@ -248,6 +293,8 @@ bool nearest_double_bits(const WideDecimal& number, std::uint64_t& bits)
         return false;
     const int q = static_cast<int>(number.power);
     const int s = number.high != 0 ? std::countl_zero(number.high) : 64 + std::countl_zero(number.low);
+    if (q == 0)
+        return integer_bits(number, s, bits);
     std::uint64_t n1 = 0;
     std::uint64_t n0 = 0;
     if (s >= 64) {

@@ -366,3 +366,72 @@ TEST(WideDecimal, ReadsOnlyTheDigitsOfATextLaidOutAsTheOther)
         }
     }
 }
+
+namespace {
+
+// The decimal digits of high 2^64 + low.
+std::string decimal_of(std::uint64_t high, std::uint64_t low)
+{
+    std::uint32_t limbs[4] = {static_cast<std::uint32_t>(high >> 32), static_cast<std::uint32_t>(high),
+        static_cast<std::uint32_t>(low >> 32), static_cast<std::uint32_t>(low)};
+    std::string digits;
+    do {
+        std::uint64_t rest = 0;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint64_t part = (rest << 32) | limb;
+            limb = static_cast<std::uint32_t>(part / 10);
+            rest = part % 10;
+        }
+        digits.insert(digits.begin(), static_cast<char>('0' + rest));
+    } while ((limbs[0] | limbs[1] | limbs[2] | limbs[3]) != 0);
+    return digits;
+}
+
+}  // namespace
+
+// Integers, which are rounded without a product, around the midpoints
+// between neighbouring doubles of every length up to the cell's, exact
+// midpoints of both parities among them, and the integers that doubles
+// hold exactly: every one is settled, as fast_float rounds it.
+TEST(WideDecimal, RoundsIntegersAroundMidpointsWithoutFastFloat)
+{
+    std::mt19937_64 random(20270105);
+    for (int length = 1; length <= 96; ++length) {
+        for (int i = 0; i < 300; ++i) {
+            // A random integer of `length` bits, or a midpoint of that many.
+            std::uint64_t high = 0;
+            std::uint64_t low = 0;
+            const std::uint64_t top = random() | (std::uint64_t{1} << 63);
+            if (length <= 64) {
+                low = top >> (64 - length);
+            } else {
+                high = top >> (128 - length);
+                low = (top << (length - 64)) | (random() >> (128 - length));
+            }
+            if (length > 54 && i % 2 == 0) {
+                // Clear the bits below the highest one that rounding drops.
+                const int dropped = length - 53;
+                if (dropped - 1 < 64) {
+                    low &= ~std::uint64_t{0} << (dropped - 1);
+                    low |= std::uint64_t{1} << (dropped - 1);
+                } else {
+                    low = 0;
+                    high &= ~std::uint64_t{0} << (dropped - 65);
+                    high |= std::uint64_t{1} << (dropped - 65);
+                }
+            }
+            for (int step = -1; step <= 1; ++step) {
+                std::uint64_t h = high;
+                std::uint64_t l = low + static_cast<std::uint64_t>(step);
+                if (step > 0 && l == 0)
+                    ++h;
+                if (step < 0 && l == ~std::uint64_t{0})
+                    --h;
+                const std::string text = decimal_of(h, l);
+                ASSERT_TRUE(settles_as_fast_float(text)) << text << " left to fast_float";
+                if (text.size() < CELL_SIZE - 1)
+                    ASSERT_TRUE(settles_as_fast_float("-" + text)) << "-" << text << " left to fast_float";
+            }
+        }
+    }
+}
