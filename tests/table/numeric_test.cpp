@@ -846,6 +846,8 @@ TEST(CompareNumbers, OrdersLongNumbersOfOneHeadByTheDigitsAfterIt)
         {"9007199254740992", "9007199254740994", "neighbouring doubles, two apart in the 16th digit, taken as one"},
         {"123456789012.5", "123456789013.5", "the point in the eight digits after the first difference misplaced"},
         {"12345678901.99999", "12345678902.00000", "a step of one before the point, nines after it, taken as wide"},
+        {"1234567890123.5999999", "1234567890123.6000000", "a step of one, then nines against zeros, taken as wide"},
+        {"1234567890123.9999999", "1234567890124.0000000", "the digit after a step of one read at the point"},
         {"-123456789012345", "-123456789012365", "negative numbers of one head not reversed"},
         {"1.2345678901234e+05", "1.2345678901254e+05", "a step of two in a fraction misordered"},
         {"1.23456789012345678e+99", "1.23456789012345679e+99", "digits of one double past the 16th told apart"},
