@@ -159,6 +159,16 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
 
 [[gnu::noinline]] int numeric_order_detail::compare_scanned(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
+#if __STDC_HOSTED__
+    // Texts alike in their first ten bytes, written with a point after the
+    // first digit, scan to one sign and head: mostly those of exponents of
+    // three digits, and only the full reading settles them. Any pair goes
+    // there rightly; this only spares them the scans.
+    constexpr int ALIKE = 2 + KEPT_DIGITS;
+    const char* p = x + (x[0] == '-' || x[0] == '+' ? 1 : 0);
+    if (*p >= '1' && *p <= '9' && p[1] == '.' && is_digit(p[KEPT_DIGITS]) && std::memcmp(x, y, ALIKE) == 0)
+        return compare_read(x, y);
+#endif
     DecimalScan a{};
     DecimalScan b{};
     if (scan_in_place(x, a) && scan_in_place(y, b)) {
@@ -208,7 +218,10 @@ namespace {
 // from p (the point passed over), W, and those after them put a value at
 // P + W U + t with U = 10^(m - k - 7), P the same for both and 0 <= t < U,
 // so |B - A| > (|WB - WA| - 1) U: enough once |WB - WA| - 1 >= 10^(k + 7) /
-// 2^52, which needs k <= 16.
+// 2^52, which needs k <= 16. The digits at p, s apart, and the ones after
+// them, dL of the larger and dS of the other, already give |WB - WA| >
+// (10 s + dL - dS - 1) 10^6, W being its first two digits and six more,
+// which settles most of those pairs before the other six are read.
 constexpr int LAST_STEP_SETTLED = 17;
 constexpr int LAST_TWO_SETTLED = 15;
 constexpr int LAST_SETTLED = 16;
@@ -242,6 +255,16 @@ std::uint64_t values_at(const char* text, int at)
     }
     const int run = digit_run(values);
     return eight_digits(run == WORD ? values : values & low_bytes(run));
+}
+
+// The value of the digit after the one at `at` of `text`, as eight_from
+// reads it: past a point at `point`, and 0 where no digit follows.
+[[gnu::always_inline]] inline int digit_after(const char* text, int at, int point)
+{
+    int next = at + 1;
+    if (next == point && text[point] == '.')
+        ++next;
+    return next < CELL_SIZE && is_digit(text[next]) ? text[next] - '0' : 0;
 }
 
 // The first byte where the cells `x` and `y` differ, or CELL_SIZE.
@@ -305,11 +328,22 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int
         static constexpr std::int64_t NEEDED[] = {gap_needed(0), gap_needed(1), gap_needed(2), gap_needed(3),
             gap_needed(4), gap_needed(5), gap_needed(6), gap_needed(7), gap_needed(8), gap_needed(9), gap_needed(10),
             gap_needed(11), gap_needed(12), gap_needed(13), gap_needed(14), gap_needed(15), gap_needed(16)};
-        const std::int64_t gap = eight_from(y, p, point) - eight_from(x, p, point);
         const std::int64_t needed = NEEDED[k];
-        if (gap <= needed && gap >= -needed)
-            return UNDECIDED;
-        settled = gap > 0 ? -1 : 1;
+        // The digits at p and the next ones bound the gap of the eight from
+        // below: the larger's W is at least its two digits and zeros, the
+        // other's less than its two digits plus one.
+        const int next_x = digit_after(x, p, point);
+        const int next_y = digit_after(y, p, point);
+        const std::int64_t at_least
+            = (10 * static_cast<std::int64_t>(apart) + (step > 0 ? next_y - next_x : next_x - next_y) - 1) * 1000000;
+        if (at_least >= needed) {
+            settled = step > 0 ? -1 : 1;
+        } else {
+            const std::int64_t gap = eight_from(y, p, point) - eight_from(x, p, point);
+            if (gap <= needed && gap >= -needed)
+                return UNDECIDED;
+            settled = gap > 0 ? -1 : 1;
+        }
     } else {
         return UNDECIDED;
     }

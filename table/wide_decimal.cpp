@@ -50,6 +50,13 @@
 // multiple on both sides. Below the normal range k is 74 - 1022 - (254 + q
 // + b - s) whatever c is, so the same multiples are nearest.
 //
+// A number of power 0, an integer, needs no product: n itself, of L =
+// 128 - s bits, 1 <= L <= 100, lies in [2^(L-1), 2^L), far inside the
+// normal range. Its nearest double keeps its top 53 bits, all of them when
+// L <= 53; else K, n without its lowest j = L - 53 bits, goes up by one
+// when the highest of those is set and K is odd or another of them is set
+// (above the midpoint, or on it with K odd), which is exact, ties included.
+//
 // The double's bits are K' = K or K + 1, plus (E + 1022) 2^52 when E >=
 // -1022: a K' of 2^53 carries into the exponent, one of 2^52 below the
 // normal range makes the smallest normal double, as their bits do. Bits at
@@ -144,50 +151,130 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+    // Where the parts of a cell's number stand, as the reading found them:
+    // its digits end at byte `end` of the cell, `count` of them and
+    // `after_point` of those after a point (4 WORD for none), and the bytes
+    // that are no digits are `others`, as non_digit_bits gives them.
+    struct Layout {
+        int end;
+        int count;
+        int after_point;
+        std::uint32_t others;
+    };
+
+    // The digits of `text`, laid out as `layout` says, as n of `number`.
+    void read_n(const char (&text)[CELL_SIZE], const Layout& layout, WideDecimal& number)
+    {
+        char window[BEFORE + CELL_SIZE + AFTER] = {};
+        std::memcpy(window + BEFORE, text, CELL_SIZE);
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+        read_digits(window + BEFORE + layout.end, layout.count, layout.after_point, first, last);
+        const fast_float::value128 high = fast_float::full_multiplication(first, TEN_TO_THE_16);
+        number.low = high.low + last;
+        number.high = high.high + (number.low < last ? 1 : 0);
+    }
+
+    WideDecimal read_laid_out(const char (&text)[CELL_SIZE], Layout& layout)
+    {
+        WideDecimal number{};
+        // The terminator or the cell's end, after the number's last byte.
+        const auto at_or_zero = [&](int at) { return at < CELL_SIZE ? text[at] : '\0'; };
+        int at = 0;
+        while (is_white_space(at_or_zero(at)))
+            ++at;
+        number.negative = at_or_zero(at) == '-';
+        if (at_or_zero(at) == '-' || at_or_zero(at) == '+')
+            ++at;
+        // The bits past the cell's end are set, so every count stops.
+        const std::uint32_t others = non_digit_bits(text);
+        const int units = std::countr_zero(others >> at);
+        const bool point = at_or_zero(at + units) == '.';
+        const int fraction = point ? std::countr_zero(others >> (at + units + 1)) : 0;
+        layout.count = units + fraction;
+        if (layout.count == 0)
+            return number;
+        layout.end = at + units + (point ? 1 + fraction : 0);
+        layout.after_point = point ? fraction : 4 * WORD;
+        layout.others = others;
+        long exponent = 0;
+        const char letter = static_cast<char>(at_or_zero(layout.end) | 0x20);
+        if (letter == 'e' || letter == 'd') {
+            // An exponent counts only with a digit after its letter and sign;
+            // its digits are the run that `others` gives, within the cell.
+            int q = layout.end + 1;
+            const bool negative = at_or_zero(q) == '-';
+            if (at_or_zero(q) == '+' || negative)
+                ++q;
+            const int run = std::countr_zero(others >> q);
+            if (run <= 3) {
+                // The commonest, read without a test a digit.
+                if (run > 0)
+                    exponent = text[q] - '0';
+                if (run > 1)
+                    exponent = exponent * 10 + (text[q + 1] - '0');
+                if (run > 2)
+                    exponent = exponent * 10 + (text[q + 2] - '0');
+            } else {
+                for (int i = 0; i < run; ++i) {
+                    if (exponent < EXPONENT_CAP)
+                        exponent = exponent * 10 + (text[q + i] - '0');
+                }
+            }
+            exponent = negative ? -exponent : exponent;
+        }
+        number.power = exponent - fraction;
+        read_n(text, layout, number);
+        return number;
+    }
+
+}  // namespace
+
 WideDecimal read_wide(const char (&text)[CELL_SIZE])
 {
-    WideDecimal number{};
-    char window[BEFORE + CELL_SIZE + AFTER] = {};
-    std::memcpy(window + BEFORE, text, CELL_SIZE);
-    const char* t = window + BEFORE;
-    int at = 0;
-    while (is_white_space(t[at]))
-        ++at;
-    number.negative = t[at] == '-';
-    if (t[at] == '-' || t[at] == '+')
-        ++at;
-    // The bits past the cell's end are set, so every count stops.
-    const std::uint32_t others = non_digit_bits(text);
-    const int units = std::countr_zero(others >> at);
-    const bool point = t[at + units] == '.';
-    const int fraction = point ? std::countr_zero(others >> (at + units + 1)) : 0;
-    const int count = units + fraction;
-    if (count == 0)
-        return number;
-    const char* end = t + at + units + (point ? 1 + fraction : 0);
-    long exponent = 0;
-    const char letter = static_cast<char>(*end | 0x20);
-    if (letter == 'e' || letter == 'd') {
-        // An exponent counts only with a digit after its letter and sign.
-        const char* q = end + 1;
-        const bool negative = *q == '-';
-        if (*q == '+' || *q == '-')
-            ++q;
-        for (; is_digit(*q); ++q) {
-            if (exponent < EXPONENT_CAP)
-                exponent = exponent * 10 + (*q - '0');
-        }
-        exponent = negative ? -exponent : exponent;
-    }
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    read_digits(end, count, point ? fraction : 4 * WORD, first, last);
-    const fast_float::value128 high = fast_float::full_multiplication(first, TEN_TO_THE_16);
-    number.low = high.low + last;
-    number.high = high.high + (number.low < last ? 1 : 0);
-    number.power = exponent - fraction;
-    return number;
+    Layout layout{};
+    return read_laid_out(text, layout);
 }
+
+namespace {
+
+    // The bits of the double nearest n of `number`, an integer of 128 - s
+    // bits, its power 0, and those of the other n below 2^128 alike: see
+    // at the top of this file.
+    bool integer_bits(const WideDecimal& number, int s, std::uint64_t& bits)
+    {
+        const int length = 128 - s;
+        std::uint64_t kept = 0;
+        if (length <= 53) {
+            kept = number.low << (53 - length);
+        } else {
+            // The j bits below K as R, in two words, against 2^(j - 1).
+            const int shift = length - 53;
+            std::uint64_t rest_high = 0;
+            std::uint64_t half_high = 0;
+            std::uint64_t half_low = 0;
+            if (shift < 64) {
+                kept = (number.high << (64 - shift)) | (number.low >> shift);
+                half_low = std::uint64_t{1} << (shift - 1);
+            } else {
+                kept = number.high >> (shift - 64);
+                rest_high = number.high & ((std::uint64_t{1} << (shift - 64)) - 1);
+                half_high = shift == 64 ? 0 : std::uint64_t{1} << (shift - 65);
+                half_low = shift == 64 ? std::uint64_t{1} << 63 : 0;
+            }
+            const std::uint64_t rest_low = shift < 64 ? number.low & ((half_low << 1) - 1) : number.low;
+            const bool above = rest_high != half_high ? rest_high > half_high : rest_low > half_low;
+            const bool on = rest_high == half_high && rest_low == half_low;
+            if (above || (on && (kept & 1) != 0))
+                ++kept;
+        }
+        bits = (static_cast<std::uint64_t>(length - 1 + 1022) << 52) + kept;
+        return true;
+    }
+
+}  // namespace
 
 bool nearest_double_bits(const WideDecimal& number, std::uint64_t& bits)
 {
@@ -206,6 +293,8 @@ bool nearest_double_bits(const WideDecimal& number, std::uint64_t& bits)
         return false;
     const int q = static_cast<int>(number.power);
     const int s = number.high != 0 ? std::countl_zero(number.high) : 64 + std::countl_zero(number.low);
+    if (q == 0)
+        return integer_bits(number, s, bits);
     std::uint64_t n1 = 0;
     std::uint64_t n0 = 0;
     if (s >= 64) {
@@ -263,8 +352,23 @@ bool nearest_double_bits(const WideDecimal& number, std::uint64_t& bits)
 
 int compare_wide(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
-    const WideDecimal a = read_wide(x);
-    const WideDecimal b = read_wide(y);
+    Layout layout{};
+    const WideDecimal a = read_laid_out(x, layout);
+    WideDecimal b{};
+#if defined(__SSE2__)
+    // A text laid out as x, every byte that is no digit alike and the bytes
+    // that differ all digits before x's end, has x's sign, point and power:
+    // only its digits are left to read.
+    if (layout.count != 0 && non_digit_bits(y) == layout.others
+        && (differing_bits(x, y) & (layout.others | ~std::uint32_t{0} << layout.end)) == 0) {
+        b = a;
+        read_n(y, layout, b);
+    } else {
+        b = read_wide(y);
+    }
+#else
+    b = read_wide(y);
+#endif
     std::uint64_t a_bits = 0;
     std::uint64_t b_bits = 0;
     if (!nearest_double_bits(a, a_bits) || !nearest_double_bits(b, b_bits))

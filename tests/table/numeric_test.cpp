@@ -314,6 +314,14 @@ const PairCase PAIR_CASES[] = {
     {"-12345678", "+abc", -1, "a text worth nothing after a plus sign taken as positive"},
     {"-12345678", " -99999999999", 1, "a minus sign after white space taken as no sign"},
     {"12345678", " 99999999999", -1, "white space before a number taken as no number"},
+    {"1.0000000000000001268557e+300", "1.0000000000000002755573e+300", -1,
+        "texts of one head and a three-digit exponent, each just past a midpoint, taken as one double"},
+    {"-1.000000000000000126856e+300", "-1.000000000000000475557e+300", 1,
+        "negative texts of one head and a three-digit exponent not reversed"},
+    {"1.2345678901e+300", "1.2345678901e+299", 1, "three-digit exponents after one head taken as one"},
+    {"1.00000000000000010e-300", "1.0000000000000001e-300", 0, "texts of one head and one value told apart"},
+    {"1.7976931348623158e+308", "1.7976931348623159e+308", -1,
+        "texts of one head either side of the infinity's midpoint taken as one double"},
 };
 
 }  // namespace
@@ -838,6 +846,8 @@ TEST(CompareNumbers, OrdersLongNumbersOfOneHeadByTheDigitsAfterIt)
         {"9007199254740992", "9007199254740994", "neighbouring doubles, two apart in the 16th digit, taken as one"},
         {"123456789012.5", "123456789013.5", "the point in the eight digits after the first difference misplaced"},
         {"12345678901.99999", "12345678902.00000", "a step of one before the point, nines after it, taken as wide"},
+        {"1234567890123.5999999", "1234567890123.6000000", "a step of one, then nines against zeros, taken as wide"},
+        {"1234567890123.9999999", "1234567890124.0000000", "the digit after a step of one read at the point"},
         {"-123456789012345", "-123456789012365", "negative numbers of one head not reversed"},
         {"1.2345678901234e+05", "1.2345678901254e+05", "a step of two in a fraction misordered"},
         {"1.23456789012345678e+99", "1.23456789012345679e+99", "digits of one double past the 16th told apart"},

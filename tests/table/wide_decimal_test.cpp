@@ -283,7 +283,155 @@ TEST(WideDecimal, ReadsEveryDigitOfEveryShape)
         "1e",
         "1.5e+",
         "\t-3.25E-2 m",
+        "7.25e+1",
+        "1e05",
+        "-2.5E-7",
+        "1.0000000000000001268557e+300",
+        "1e0305",
+        "1e-00000000000000000000000309",
+        "1234567890123456789012345e+2",
     };
     for (const char* text : texts)
         settles_as_fast_float(text);
+}
+
+namespace {
+
+// The order of the doubles that fast_float gives two texts.
+int fast_float_order(const Cell& x, const Cell& y)
+{
+    const double a = numeric_value(x.text);
+    const double b = numeric_value(y.text);
+    return (a > b) - (a < b);
+}
+
+}  // namespace
+
+// Pairs whose second text is laid out as the first, or nearly: the digits
+// it has of its own are read, and only those. Each pair is compared both
+// ways against fast_float's doubles.
+TEST(WideDecimal, ReadsOnlyTheDigitsOfATextLaidOutAsTheOther)
+{
+    const struct {
+        const char* x;
+        const char* y;
+        const char* catches;
+    } cases[] = {
+        {"1.0000000000000001268557e+300", "1.0000000000000002755573e+300", "neighbouring doubles taken as one"},
+        {"  -0012345.6789012345678e-12", "  -0012345.6789012345679e-12", "blanks, sign and zeros lost"},
+        {"1.2345678901234567e+301", "1.2345678901234567e+300", "a digit of the exponent taken as the other's"},
+        {"1.2345678901234567e+300", "1.2345678901234567e-300", "the sign of the exponent taken as the other's"},
+        {"+1.2345678901234567890", "-1.2345678901234567890", "the sign taken as the other's"},
+        {"12.345678901234567890", "123.45678901234567890", "the point taken as the other's"},
+        {"1234567890123456789012", "1234567890123456789013", "the last digit of a cell-long integer lost"},
+        {"1234567890123456789012e1", "1234567890123456789012d1", "the letter of the exponent misread"},
+        {"12345678901234567890kg", "12345678901234567891kg", "digits before a unit misread"},
+        {"abc", "abd", "a text of no number read as digits"},
+    };
+    for (const auto& c : cases) {
+        const Cell x = cell_of(c.x);
+        const Cell y = cell_of(c.y);
+        EXPECT_EQ(wide_decimal::compare_wide(x.text, y.text), fast_float_order(x, y))
+            << c.x << " vs " << c.y << ": " << c.catches;
+        EXPECT_EQ(wide_decimal::compare_wide(y.text, x.text), fast_float_order(y, x))
+            << c.y << " vs " << c.x << ": " << c.catches;
+    }
+    // Digits after the terminator, where the first text's would follow.
+    Cell x = cell_of("123456789012345678");
+    Cell y = x;
+    std::memcpy(x.text + 19, "1234", 4);
+    std::memcpy(y.text + 19, "1294", 4);
+    EXPECT_EQ(wide_decimal::compare_wide(x.text, y.text), 0) << "digits after the terminator read";
+    // Random digits of texts of every layout, changed anywhere but in
+    // their exponents.
+    const char* layouts[]
+        = {"1.0000000000000001268557e+300", "  -0012345.6789012345678e-12", "9.999999999999999999e-310",
+            "123456789012345678901234567", "-.12345678901234567890123", "1.7976931348623157999e308"};
+    std::mt19937_64 random(20270105);
+    for (const char* layout : layouts) {
+        const std::string text = layout;
+        const std::size_t digits_end = std::min(text.find_first_of("eE"), text.size());
+        for (int i = 0; i < 2000; ++i) {
+            std::string other = text;
+            for (std::size_t at = 0; at < digits_end; ++at) {
+                if (other[at] >= '0' && other[at] <= '9' && random() % 4 == 0)
+                    other[at] = static_cast<char>('0' + random() % 10);
+            }
+            const Cell x = cell_of(text);
+            const Cell y = cell_of(other);
+            const int order = wide_decimal::compare_wide(x.text, y.text);
+            if (order != 2) {
+                ASSERT_EQ(order, fast_float_order(x, y)) << text << " vs " << other;
+            }
+        }
+    }
+}
+
+namespace {
+
+// The decimal digits of high 2^64 + low.
+std::string decimal_of(std::uint64_t high, std::uint64_t low)
+{
+    std::uint32_t limbs[4] = {static_cast<std::uint32_t>(high >> 32), static_cast<std::uint32_t>(high),
+        static_cast<std::uint32_t>(low >> 32), static_cast<std::uint32_t>(low)};
+    std::string digits;
+    do {
+        std::uint64_t rest = 0;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint64_t part = (rest << 32) | limb;
+            limb = static_cast<std::uint32_t>(part / 10);
+            rest = part % 10;
+        }
+        digits.insert(digits.begin(), static_cast<char>('0' + rest));
+    } while ((limbs[0] | limbs[1] | limbs[2] | limbs[3]) != 0);
+    return digits;
+}
+
+}  // namespace
+
+// Integers, which are rounded without a product, around the midpoints
+// between neighbouring doubles of every length up to the cell's, exact
+// midpoints of both parities among them, and the integers that doubles
+// hold exactly: every one is settled, as fast_float rounds it.
+TEST(WideDecimal, RoundsIntegersAroundMidpointsWithoutFastFloat)
+{
+    std::mt19937_64 random(20270105);
+    for (int length = 1; length <= 96; ++length) {
+        for (int i = 0; i < 300; ++i) {
+            // A random integer of `length` bits, or a midpoint of that many.
+            std::uint64_t high = 0;
+            std::uint64_t low = 0;
+            const std::uint64_t top = random() | (std::uint64_t{1} << 63);
+            if (length <= 64) {
+                low = top >> (64 - length);
+            } else {
+                high = top >> (128 - length);
+                low = (top << (length - 64)) | (random() >> (128 - length));
+            }
+            if (length > 54 && i % 2 == 0) {
+                // Clear the bits below the highest one that rounding drops.
+                const int dropped = length - 53;
+                if (dropped - 1 < 64) {
+                    low &= ~std::uint64_t{0} << (dropped - 1);
+                    low |= std::uint64_t{1} << (dropped - 1);
+                } else {
+                    low = 0;
+                    high &= ~std::uint64_t{0} << (dropped - 65);
+                    high |= std::uint64_t{1} << (dropped - 65);
+                }
+            }
+            for (int step = -1; step <= 1; ++step) {
+                std::uint64_t h = high;
+                std::uint64_t l = low + static_cast<std::uint64_t>(step);
+                if (step > 0 && l == 0)
+                    ++h;
+                if (step < 0 && l == ~std::uint64_t{0})
+                    --h;
+                const std::string text = decimal_of(h, l);
+                ASSERT_TRUE(settles_as_fast_float(text)) << text << " left to fast_float";
+                if (text.size() < CELL_SIZE - 1)
+                    ASSERT_TRUE(settles_as_fast_float("-" + text)) << "-" << text << " left to fast_float";
+            }
+        }
+    }
 }
