@@ -429,8 +429,9 @@ TEST(WideDecimal, RoundsIntegersAroundMidpointsWithoutFastFloat)
                     --h;
                 const std::string text = decimal_of(h, l);
                 ASSERT_TRUE(settles_as_fast_float(text)) << text << " left to fast_float";
-                if (text.size() < CELL_SIZE - 1)
+                if (text.size() < CELL_SIZE - 1) {
                     ASSERT_TRUE(settles_as_fast_float("-" + text)) << "-" << text << " left to fast_float";
+                }
             }
         }
     }
