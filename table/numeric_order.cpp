@@ -200,6 +200,12 @@ namespace {
     const int first = x[0] == '-' || x[0] == '+' ? 1 : 0;
     if (x[first] >= '1' && x[first] <= '9')
         return compare_scanned(x, y);
+    return compare_blank_or_zero(x, y);
+}
+
+[[gnu::noinline]] int numeric_order_detail::compare_blank_or_zero(
+    const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
     const int order = order_of_one_shape(x, y);
     if (order != UNDECIDED)
         return order;

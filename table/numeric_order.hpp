@@ -370,8 +370,9 @@ struct OneShape {
 {
     constexpr int LAST_START = CELL_SIZE - 17;
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    // The bits from the 17th on are set in the counts' words, so each
-    // stops at the 16th byte at most, and a sign after it is in the cell.
+    // The bits from the 17th on are set in the counts' words, so none is
+    // zero, each stops at the 16th byte at most, and a sign after it is in
+    // the cell.
     int at = 0;
     if (static_cast<unsigned char>(text[0]) <= ' ') {
         // Blanks, and the bytes that adding 0x80 - '\t' takes to the five
@@ -379,12 +380,12 @@ struct OneShape {
         const __m128i controls
             = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - '\t')), _mm_set1_epi8(-128 + 5));
         const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), controls);
-        at = std::countr_zero(~static_cast<std::uint32_t>(_mm_movemask_epi8(white)));
+        at = __builtin_ctz(~static_cast<std::uint32_t>(_mm_movemask_epi8(white)));
     }
     number.negative = text[at] == '-';
     at += text[at] == '-' || text[at] == '+' ? 1 : 0;
     const auto zeros = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('0'))));
-    at += std::countr_zero(~zeros >> at);
+    at += __builtin_ctz(~zeros >> at);
     number.start = text + at;
     return at <= LAST_START;
 }
@@ -414,25 +415,27 @@ struct OneShape {
     const __m128i same = _mm_cmpeq_epi8(wx, wy);
     const auto alike
         = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(same, _mm_and_si128(digits_x, digits_y))));
-    // The bits from the 17th on are set in `others`, so every count stops
-    // at the 16th.
+    // The bits from the 17th on are set in `others` and in the
+    // complements of the other masks, so no count meets a zero word and
+    // every one stops at the 16th.
     const std::uint32_t others = ~static_cast<std::uint32_t>(_mm_movemask_epi8(digits_x));
-    int end = std::countr_zero(others);
+    int end = __builtin_ctz(others);
     const bool point = a.start[end] == '.';
     if (point)
-        end += 1 + std::countr_zero(others >> (end + 1));
+        end += 1 + __builtin_ctz(others >> (end + 1));
     const int digits = end - (point ? 1 : 0);
     if (digits < 1 || digits > 15)
         return UNDECIDED;
     // Alike up to the byte after the number, which must end it in both.
-    if ((~alike & low_bits(end)) != 0 || may_go_on(a.start[end]) || may_go_on(b.start[end]))
+    if (__builtin_ctz(~alike) < end || may_go_on(a.start[end]) || may_go_on(b.start[end]))
         return UNDECIDED;
-    const std::uint32_t differing = ~static_cast<std::uint32_t>(_mm_movemask_epi8(same)) & low_bits(end);
-    if (differing == 0)
+    const int at = __builtin_ctz(~static_cast<std::uint32_t>(_mm_movemask_epi8(same)));
+    if (at >= end)
         return 0;
-    const int at = std::countr_zero(differing);
-    const int order = a.start[at] < b.start[at] ? -1 : 1;
-    return a.negative ? -order : order;
+    // Of negative numbers the larger magnitude is the lower: x ^ -1 - -1
+    // is -x.
+    const int flip = -static_cast<int>(a.negative);
+    return ((a.start[at] < b.start[at] ? -1 : 1) ^ flip) - flip;
 }
 #else
 [[gnu::always_inline]] inline int order_of_one_shape(const char*, const char*) { return UNDECIDED; }
@@ -442,6 +445,10 @@ struct OneShape {
 // read where the texts stand in any shape the format allows, and
 // compare_scanned where that does not settle it.
 int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
+
+// The same, for a first key that begins with no digit from 1 to 9 after its
+// sign, which compare_in_cells would send to compare_scanned.
+int compare_blank_or_zero(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 
 // The pairs read in place that their first eight digits leave open, where
 // words have 64 bits: read past those digits, or in full. It is given only
@@ -483,7 +490,7 @@ inline constexpr int NOT_ALIKE = 0;
         const int first = x[0] == '-' || x[0] == '+' ? 1 : 0;
         if (x[first] >= '1' && x[first] <= '9')
             return compare_scanned(x, y);
-        return compare_in_cells(x, y);
+        return compare_blank_or_zero(x, y);
     }
 #else
     if (!read_in_place(x, a))
