@@ -375,12 +375,17 @@ struct OneShape {
     // the cell.
     int at = 0;
     if (static_cast<unsigned char>(text[0]) <= ' ') {
-        // Blanks, and the bytes that adding 0x80 - '\t' takes to the five
+        // Columns are most often lined up with blanks alone; the other white
+        // space is the bytes that adding 0x80 - '\t' takes to the five
         // lowest signed values.
-        const __m128i controls
-            = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - '\t')), _mm_set1_epi8(-128 + 5));
-        const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), controls);
-        at = __builtin_ctz(~static_cast<std::uint32_t>(_mm_movemask_epi8(white)));
+        const auto blanks = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+        at = __builtin_ctz(~blanks);
+        if (static_cast<unsigned char>(text[at] - '\t') < 5) {
+            const __m128i controls
+                = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - '\t')), _mm_set1_epi8(-128 + 5));
+            const auto white = blanks | static_cast<std::uint32_t>(_mm_movemask_epi8(controls));
+            at = __builtin_ctz(~white);
+        }
     }
     number.negative = text[at] == '-';
     at += text[at] == '-' || text[at] == '+' ? 1 : 0;

@@ -903,6 +903,8 @@ TEST(CompareNumbers, ReadsTwoTextsOfOneShapeTogether)
         {"+5", "6", true, "a plus sign misread"},
         {"5/", "6/", false, "a slash after the number read"},
         {"\t\n7.25", "\v\f\r7.35", true, "white space of every kind not passed over"},
+        {"  \t 7.25", "   7.35", true, "white space after blanks not passed over"},
+        {" \x01 5", " \x01 6", false, "a control byte that is no white space passed over"},
         {"7.25\xE9", "7.35\xE9", true, "a byte above 0x7F after the number misread"},
     };
     for (const auto& c : cases) {
