@@ -374,7 +374,8 @@ struct OneShape {
     // zero, each stops at the 16th byte at most, and a sign after it is in
     // the cell.
     int at = 0;
-    if (static_cast<unsigned char>(text[0]) <= ' ') {
+    const bool white = static_cast<unsigned char>(text[0]) <= ' ';
+    if (white) {
         // Columns are most often lined up with blanks alone; the other white
         // space is the bytes that adding 0x80 - '\t' takes to the five
         // lowest signed values.
@@ -389,8 +390,11 @@ struct OneShape {
     }
     number.negative = text[at] == '-';
     at += text[at] == '-' || text[at] == '+' ? 1 : 0;
-    const auto zeros = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('0'))));
-    at += __builtin_ctz(~zeros >> at);
+    // A number lined up with blanks seldom has zeros before it too.
+    if (!white || text[at] == '0') {
+        const auto zeros = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('0'))));
+        at += __builtin_ctz(~zeros >> at);
+    }
     number.start = text + at;
     return at <= LAST_START;
 }
