@@ -337,23 +337,24 @@ struct ShortInteger {
     return (na > nb) - (na < nb);
 }
 
-// Two texts of one shape, read together where words have 64 bits: each
-// with its white space, its sign and its leading zeros passed over, what is
-// left of both must have digits at the same places and the same bytes
-// elsewhere up to the byte after the number, and it must be digits with at
-// most one point among them, 1 to 15 digits in all, then in both a byte
-// that neither continues them nor may begin an exponent. The two numbers are then NA 10^-f and NB 10^-f, f
-// the count of digits after the point, the same for both, with NA and NB
-// the integers that their digits write, below 10^15. Of one sign, they are
-// equal when NA = NB, which rounds them to equal doubles. Else they are at
-// least 10^-f apart, and the larger below 10^(15 - f); 2^-52 of that is
-// below 10^-f, so by the bound in numeric_order.cpp their doubles differ in
-// the order of NA and NB, which is that of the digits at the first place
-// where the texts differ. A cell holds 29 bytes, so the values lie between
-// 10^-29 and 10^29, far inside the normal doubles. A zero, NA = 0, is
-// equal to another of its sign and below every other positive number of
-// the shape (above every negative one). Anything after the number, which
-// does not change its value, is not looked at. Returns UNDECIDED for any
+// Two texts of one shape, read together where the machine has 16-byte
+// registers: each with its blanks, its sign and its leading zeros passed
+// over, what is left of both must have digits at the same places and the
+// same bytes elsewhere up to and with the byte after the number, and it
+// must be digits with at most one point among them, 1 to 15 digits in all,
+// then a byte that neither continues them nor may begin an exponent. The
+// two numbers are then NA 10^-f and NB 10^-f, f the count of digits after
+// the point, the same for both, with NA and NB the integers that their
+// digits write, below 10^15. Of one sign, they are equal when NA = NB,
+// which rounds them to equal doubles. Else they are at least 10^-f apart,
+// and the larger below 10^(15 - f); 2^-52 of that is below 10^-f, so by the
+// bound in numeric_order.cpp their doubles differ in the order of NA and
+// NB, which is that of the digits at the first place where the texts
+// differ. A cell holds 29 bytes, so the values lie between 10^-29 and
+// 10^29, far inside the normal doubles. A zero, NA = 0, is equal to another
+// of its sign and below every other positive number of the shape (above
+// every negative one). Anything after the byte that ends the number does
+// not change its value and is not looked at. Returns UNDECIDED for any
 // other pair, and for signs that differ.
 struct OneShape {
     // The text from the first byte that is no leading zero on, and whether
@@ -370,24 +371,15 @@ struct OneShape {
 {
     constexpr int LAST_START = CELL_SIZE - 17;
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    // The bits from the 17th on are set in the counts' words, so none is
-    // zero, each stops at the 16th byte at most, and a sign after it is in
-    // the cell.
+    // Columns are lined up with blanks: a tab separates cells and a line
+    // ends at CR or LF, and a text with other white space before its number
+    // is declined, as the bytes after the blanks are no number's. The bits
+    // from the 17th on are set in the counts' words, so none is zero, each
+    // stops at the 16th byte at most, and a sign after it is in the cell.
     int at = 0;
-    const bool white = static_cast<unsigned char>(text[0]) <= ' ';
-    if (white) {
-        // Columns are most often lined up with blanks alone; the other white
-        // space is the bytes that adding 0x80 - '\t' takes to the five
-        // lowest signed values.
-        const auto blanks = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
-        at = __builtin_ctz(~blanks);
-        if (static_cast<unsigned char>(text[at] - '\t') < 5) {
-            const __m128i controls
-                = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x80 - '\t')), _mm_set1_epi8(-128 + 5));
-            const auto white = blanks | static_cast<std::uint32_t>(_mm_movemask_epi8(controls));
-            at = __builtin_ctz(~white);
-        }
-    }
+    const bool white = text[0] == ' ';
+    if (white)
+        at = __builtin_ctz(~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))));
     number.negative = text[at] == '-';
     at += text[at] == '-' || text[at] == '+' ? 1 : 0;
     // A number lined up with blanks seldom has zeros before it too.
@@ -435,8 +427,10 @@ struct OneShape {
     const int digits = end - (point ? 1 : 0);
     if (digits < 1 || digits > 15)
         return UNDECIDED;
-    // Alike up to the byte after the number, which must end it in both.
-    if (__builtin_ctz(~alike) < end || may_go_on(a.start[end]) || may_go_on(b.start[end]))
+    // Alike through the byte after the number, which must end it: the 17th
+    // is compared on its own.
+    const std::uint32_t through_17th = alike | (a.start[16] == b.start[16] ? 0x10000U : 0U);
+    if (__builtin_ctz(~through_17th) <= end || may_go_on(a.start[end]))
         return UNDECIDED;
     const int at = __builtin_ctz(~static_cast<std::uint32_t>(_mm_movemask_epi8(same)));
     if (at >= end)
