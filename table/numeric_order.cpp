@@ -182,16 +182,14 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
 }
 
 #if __STDC_HOSTED__
+namespace {
+
 // Keys of any length and shape, read where they stand: the scans are the
 // ones the copies would give but for digits past the eighth, which only go
-// as dropped, so the order of scans above holds for them as it is.
-[[gnu::noinline]] int numeric_order_detail::compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+// as dropped, so the order of scans above holds for them as it is. Apart,
+// so that the reading of two texts of one shape saves no registers for it.
+[[gnu::noinline]] int compare_scans_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
-    // A first key that begins with a digit from 1 to 9, after a sign or not,
-    // is most often one that compare_scanned reads in place at less cost.
-    const int first = x[0] == '-' || x[0] == '+' ? 1 : 0;
-    if (x[first] >= '1' && x[first] <= '9')
-        return compare_scanned(x, y);
     DecimalScan a{};
     DecimalScan b{};
     if (scan_in_cell(x, a) && scan_in_cell(y, b)) {
@@ -201,6 +199,27 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
         return compare_read(x, y);
     }
     return compare_scanned(x, y);
+}
+
+}  // namespace
+
+[[gnu::noinline]] int numeric_order_detail::compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+    // A first key that begins with a digit from 1 to 9, after a sign or not,
+    // is most often one that compare_scanned reads in place at less cost.
+    const int first = x[0] == '-' || x[0] == '+' ? 1 : 0;
+    if (x[first] >= '1' && x[first] <= '9')
+        return compare_scanned(x, y);
+    return compare_blank_or_zero(x, y);
+}
+
+[[gnu::noinline]] int numeric_order_detail::compare_blank_or_zero(
+    const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
+{
+    const int order = order_of_one_shape(x, y);
+    if (order != UNDECIDED)
+        return order;
+    return compare_scans_in_cells(x, y);
 }
 
 namespace {

@@ -337,10 +337,121 @@ struct ShortInteger {
     return (na > nb) - (na < nb);
 }
 
+// Two texts of one shape, read together where the machine has 16-byte
+// registers: each with its blanks, its sign and its leading zeros passed
+// over, what is left of both must have digits at the same places and the
+// same bytes elsewhere up to and with the byte after the number, and it
+// must be digits with at most one point among them, 1 to 15 digits in all,
+// then a byte that neither continues them nor may begin an exponent. The
+// two numbers are then NA 10^-f and NB 10^-f, f the count of digits after
+// the point, the same for both, with NA and NB the integers that their
+// digits write, below 10^15. Of one sign, they are equal when NA = NB,
+// which rounds them to equal doubles. Else they are at least 10^-f apart,
+// and the larger below 10^(15 - f); 2^-52 of that is below 10^-f, so by the
+// bound in numeric_order.cpp their doubles differ in the order of NA and
+// NB, which is that of the digits at the first place where the texts
+// differ. A cell holds 29 bytes, so the values lie between 10^-29 and
+// 10^29, far inside the normal doubles. A zero, NA = 0, is equal to another
+// of its sign and below every other positive number of the shape (above
+// every negative one). Anything after the byte that ends the number does
+// not change its value and is not looked at. Returns UNDECIDED for any
+// other pair, and for signs that differ.
+struct OneShape {
+    // The text from the first byte that is no leading zero on, and whether
+    // it is negative.
+    const char* start;
+    bool negative;
+};
+
+#if defined(__SSE2__)
+// Passes over the white space, the sign and the leading zeros of `text`,
+// and gives where the rest starts; false when that is past the room for
+// its 16 bytes and the one after them.
+[[gnu::always_inline]] inline bool one_shape_start(const char* text, OneShape& number)
+{
+    constexpr int LAST_START = CELL_SIZE - 17;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    // Columns are lined up with blanks: a tab separates cells and a line
+    // ends at CR or LF, and a text with other white space before its number
+    // is declined, as the bytes after the blanks are no number's. The bits
+    // from the 17th on are set in the counts' words, so none is zero, each
+    // stops at the 16th byte at most, and a sign after it is in the cell.
+    int at = 0;
+    const bool white = text[0] == ' ';
+    if (white)
+        at = __builtin_ctz(~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))));
+    number.negative = text[at] == '-';
+    at += text[at] == '-' || text[at] == '+' ? 1 : 0;
+    // A number lined up with blanks seldom has zeros before it too.
+    if (!white || text[at] == '0') {
+        const auto zeros = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('0'))));
+        at += __builtin_ctz(~zeros >> at);
+    }
+    number.start = text + at;
+    return at <= LAST_START;
+}
+
+// Whether the byte `c`, after a number's digits, may begin an exponent or
+// continue the number: with the case bit set, a point, a digit or a D or
+// an E, and a slash, which only sends its pair on.
+[[gnu::always_inline]] inline bool may_go_on(char c)
+{
+    const auto folded = static_cast<unsigned char>(c | 0x20);
+    return static_cast<unsigned char>(folded - '.') < 12 || static_cast<unsigned char>(folded - 'd') < 2;
+}
+
+[[gnu::always_inline]] inline int order_of_one_shape(const char* x, const char* y)
+{
+    OneShape a{};
+    OneShape b{};
+    if (!one_shape_start(x, a) || !one_shape_start(y, b) || a.negative != b.negative)
+        return UNDECIDED;
+    const __m128i wx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.start));
+    const __m128i wy = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.start));
+    // Adding 0x80 - '0' takes the digits to the ten lowest signed bytes.
+    const __m128i shift = _mm_set1_epi8(0x80 - '0');
+    const __m128i below = _mm_set1_epi8(-128 + 10);
+    const __m128i digits_x = _mm_cmplt_epi8(_mm_add_epi8(wx, shift), below);
+    const __m128i digits_y = _mm_cmplt_epi8(_mm_add_epi8(wy, shift), below);
+    const __m128i same = _mm_cmpeq_epi8(wx, wy);
+    const auto alike
+        = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(same, _mm_and_si128(digits_x, digits_y))));
+    // The bits from the 17th on are set in `others` and in the
+    // complements of the other masks, so no count meets a zero word and
+    // every one stops at the 16th.
+    const std::uint32_t others = ~static_cast<std::uint32_t>(_mm_movemask_epi8(digits_x));
+    int end = __builtin_ctz(others);
+    const bool point = a.start[end] == '.';
+    if (point)
+        end += 1 + __builtin_ctz(others >> (end + 1));
+    const int digits = end - (point ? 1 : 0);
+    if (digits < 1 || digits > 15)
+        return UNDECIDED;
+    // Alike through the byte after the number, which must end it: the 17th
+    // is compared on its own.
+    const std::uint32_t through_17th = alike | (a.start[16] == b.start[16] ? 0x10000U : 0U);
+    if (__builtin_ctz(~through_17th) <= end || may_go_on(a.start[end]))
+        return UNDECIDED;
+    const int at = __builtin_ctz(~static_cast<std::uint32_t>(_mm_movemask_epi8(same)));
+    if (at >= end)
+        return 0;
+    // Of negative numbers the larger magnitude is the lower: x ^ -1 - -1
+    // is -x.
+    const int flip = -static_cast<int>(a.negative);
+    return ((a.start[at] < b.start[at] ? -1 : 1) ^ flip) - flip;
+}
+#else
+[[gnu::always_inline]] inline int order_of_one_shape(const char*, const char*) { return UNDECIDED; }
+#endif
+
 // Any pair that neither the long nor the short readings take: out of line,
 // read where the texts stand in any shape the format allows, and
 // compare_scanned where that does not settle it.
 int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
+
+// The same, for a first key that begins with no digit from 1 to 9 after its
+// sign, which compare_in_cells would send to compare_scanned.
+int compare_blank_or_zero(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 
 // The pairs read in place that their first eight digits leave open, where
 // words have 64 bits: read past those digits, or in full. It is given only
@@ -382,7 +493,7 @@ inline constexpr int NOT_ALIKE = 0;
         const int first = x[0] == '-' || x[0] == '+' ? 1 : 0;
         if (x[first] >= '1' && x[first] <= '9')
             return compare_scanned(x, y);
-        return compare_in_cells(x, y);
+        return compare_blank_or_zero(x, y);
     }
 #else
     if (!read_in_place(x, a))

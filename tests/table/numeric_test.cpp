@@ -869,3 +869,126 @@ TEST(CompareNumbers, OrdersLongNumbersOfOneHeadByTheDigitsAfterIt)
     x.text[12] = y.text[12] = '.';
     EXPECT_LT(compare_numbers(x.text, y.text), 0) << "digits after the point ignored";
 }
+
+// Pairs of texts that differ only in their digits once their white space,
+// signs and leading zeros are passed over, which are read together: the
+// order of the reading of one shape when it takes them, that of the
+// comparison always, each against the reference both ways.
+TEST(CompareNumbers, ReadsTwoTextsOfOneShapeTogether)
+{
+    const struct {
+        const char* x;
+        const char* y;
+        bool together;
+        const char* catches;
+    } cases[] = {
+        {"   100004321.987123", " 100004320.987123", true, "fifteen digits after blanks misordered"},
+        {"000100004321987.123", "000100004321988.123", true, "fifteen digits after zeros misordered"},
+        {"  0012.5", "12.7", true, "blanks and zeros before one shape misread"},
+        {"-.999", "-.989", true, "negative fractions of one shape not reversed"},
+        {"-.000", "-.001", true, "a negative zero not above the negative numbers of its shape"},
+        {".000", ".001", true, "a zero not below the positive numbers of its shape"},
+        {"-0.000", "-.000", true, "two negative zeros told apart"},
+        {"0.5", "-0.5", false, "numbers of two signs read as one shape"},
+        {"-0", "0", false, "zeros of two signs read as one shape"},
+        {"12kg", "13kg", true, "text after the number read"},
+        {"12kg", "13 m", false, "numbers that end in different bytes read as one shape"},
+        {"12", "13.5", false, "a point in one text only passed over"},
+        {"12", "123", false, "a digit more in one text passed over"},
+        {"1.5e3", "1.6e3", false, "an exponent passed over"},
+        {"1.5e", "1.6e", false, "a letter that may begin an exponent passed over"},
+        {"1.5D+3", "1.6D+3", false, "a D exponent passed over"},
+        {"12.5.3", "12.6.3", false, "a second point after the number"},
+        {"123456789012345", "123456789012346", true, "fifteen digits without a point misordered"},
+        {"1234567890123456", "1234567890123457", false, "sixteen digits read as one shape"},
+        {"123456789012345.6", "123456789012345.7", false, "sixteen digits with a point read as one shape"},
+        {"12345678901234.5", "12345678901234.6", true, "fifteen digits and a point in sixteen bytes misread"},
+        {"9007199254740993", "9007199254740992", false, "digits of one double told apart"},
+        {"  12345678901234.5", "12345678901234.6", true, "a number that fills sixteen bytes after blanks misread"},
+        {"             12345678901234.5", "1", false, "a text past the room for sixteen bytes read"},
+        {"             5", "             6", true, "a digit as far in as the room allows misread"},
+        {"              5", "6", false, "a digit past the room read"},
+        {"0000000000000", "0", false, "a zero with no digit after its zeros read as one shape"},
+        {"", "", false, "empty texts read as one shape"},
+        {".", ".", false, "lone points read as one shape"},
+        {"+5", "6", true, "a plus sign misread"},
+        {"5/", "6/", false, "a slash after the number read"},
+        {"\t\n7.25", "\v\f\r7.35", false, "white space other than blanks taken for a number's bytes"},
+        {"  \t 7.25", "   7.35", false, "white space after blanks taken for a number's bytes"},
+        {"\v7.25", "\v7.35", false, "a vertical tab taken for a number's byte"},
+        {" \x01 5", " \x01 6", false, "a control byte that is no white space passed over"},
+        {"7.25\xE9", "7.35\xE9", true, "a byte above 0x7F after the number misread"},
+    };
+    for (const auto& c : cases) {
+        const Cell x = cell_of(c.x);
+        const Cell y = cell_of(c.y);
+        for (const auto& [a, b] : {std::pair{&x, &y}, std::pair{&y, &x}}) {
+            const int together = numeric_order_detail::order_of_one_shape(a->text, b->text);
+#if defined(__SSE2__)
+            EXPECT_EQ(together != numeric_order_detail::UNDECIDED, c.together) << a->text << " vs " << b->text;
+#endif
+            if (together != numeric_order_detail::UNDECIDED) {
+                EXPECT_EQ(together, reference_order(a->text, b->text))
+                    << a->text << " vs " << b->text << ": " << c.catches;
+            }
+            EXPECT_EQ(compared(a->text, b->text), reference_order(a->text, b->text))
+                << a->text << " vs " << b->text << ": " << c.catches;
+        }
+    }
+    // Bytes after the terminator are no part of the shape.
+    Cell x = cell_of("12");
+    Cell y = cell_of("12");
+    std::memcpy(x.text + 3, "1234", 4);
+    std::memcpy(y.text + 3, "5.e6", 4);
+    EXPECT_EQ(compare_numbers(x.text, y.text), 0) << "bytes after the terminator read";
+#if defined(__SSE2__)
+    EXPECT_EQ(numeric_order_detail::order_of_one_shape(x.text, y.text), 0) << "bytes after the terminator read";
+#endif
+}
+
+// Random pairs that share a shape: blanks, a sign, zeros, up to 17 digits
+// with a point among them or none, and text after them, the digits of the
+// second a copy of the first's changed from a random place on.
+TEST(CompareNumbers, MatchesTheReferenceOnRandomPairsOfOneShape)
+{
+    std::mt19937_64 random(20270105);
+    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    for (int i = 0; i < 200000; ++i) {
+        std::string x(static_cast<std::size_t>(pick(3) == 0 ? pick(10) : 0), ' ');
+        std::string y(static_cast<std::size_t>(pick(3) == 0 ? pick(10) : 0), ' ');
+        const char sign = "  +-"[pick(4)];
+        if (sign != ' ') {
+            x += sign;
+            y += sign;
+        }
+        x += std::string(static_cast<std::size_t>(pick(4)), '0');
+        y += std::string(static_cast<std::size_t>(pick(4)), '0');
+        const int digits = 1 + pick(17);
+        const int point = pick(3) == 0 ? -1 : pick(digits + 1);
+        const int changed = pick(digits);
+        for (int at = 0; at < digits; ++at) {
+            if (at == point) {
+                x += '.';
+                y += '.';
+            }
+            const char digit = static_cast<char>('0' + pick(10));
+            x += digit;
+            y += at < changed ? digit : static_cast<char>(pick(4) == 0 ? digit : '0' + pick(10));
+        }
+        if (point == digits) {
+            x += '.';
+            y += '.';
+        }
+        const char* after[] = {"", "", " kg", "e5", "/", ".5"};
+        const char* tail = after[pick(6)];
+        x = (x + tail).substr(0, CELL_SIZE - 1);
+        y = (y + tail).substr(0, CELL_SIZE - 1);
+        const Cell a = cell_of(x);
+        const Cell b = cell_of(y);
+        const int together = numeric_order_detail::order_of_one_shape(a.text, b.text);
+        if (together != numeric_order_detail::UNDECIDED) {
+            ASSERT_EQ(together, reference_order(x, y)) << '"' << x << "\" vs \"" << y << '"';
+        }
+        ASSERT_EQ(compared(x, y), reference_order(x, y)) << '"' << x << "\" vs \"" << y << '"';
+    }
+}
