@@ -155,6 +155,26 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
         return scan_plain_apart(text, scan);
 }
 
+// Where words have 32 bits, the readings of short keys and of keys in any
+// shape each take a kilobyte or more, read once out of line for both texts.
+[[maybe_unused, gnu::noinline]] bool read_short_key_apart(const char* text, std::int64_t& key)
+{
+    return read_short_key(text, key);
+}
+
+[[maybe_unused, gnu::noinline]] bool scan_in_cell_apart(const char* text, DecimalScan& scan)
+{
+    return scan_in_cell(text, scan);
+}
+
+[[gnu::always_inline]] inline bool read_cell(const char* text, DecimalScan& scan)
+{
+    if constexpr (sizeof(MachineWord) >= 8)
+        return scan_in_cell(text, scan);
+    else
+        return scan_in_cell_apart(text, scan);
+}
+
 }  // namespace
 
 [[gnu::noinline]] int numeric_order_detail::compare_scanned(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
@@ -171,12 +191,23 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
     return compare_copies(x, y);
 }
 
-#if __STDC_HOSTED__
 // Keys of any length and shape, read where they stand: the scans are the
 // ones the copies would give but for digits past the eighth, which only go
 // as dropped, so the order of scans above holds for them as it is.
 [[gnu::noinline]] int numeric_order_detail::compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
+    if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
+        // The short readings that numeric_order makes inline where words
+        // have 64 bits.
+        ShortInteger short_x{};
+        ShortInteger short_y{};
+        if (read_short_integer(x, short_x) && read_short_integer(y, short_y))
+            return order_of_short_integers(short_x, short_y);
+        std::int64_t key_x = 0;
+        std::int64_t key_y = 0;
+        if (read_short_key_apart(x, key_x) && read_short_key_apart(y, key_y))
+            return (key_x > key_y) - (key_x < key_y);
+    }
     // A first key that begins with a digit from 1 to 9, after a sign or not,
     // is most often one that compare_scanned reads in place at less cost.
     const int first = x[0] == '-' || x[0] == '+' ? 1 : 0;
@@ -184,7 +215,7 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
         return compare_scanned(x, y);
     DecimalScan a{};
     DecimalScan b{};
-    if (scan_in_cell(x, a) && scan_in_cell(y, b)) {
+    if (read_cell(x, a) && read_cell(y, b)) {
         const int order = order_of_scans(a, b);
         if (order != UNDECIDED)
             return order;
@@ -193,6 +224,7 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
     return compare_scanned(x, y);
 }
 
+#if __STDC_HOSTED__
 namespace {
 
 // Two numbers read in place, of one sign and one order m, with the same

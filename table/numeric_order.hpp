@@ -360,12 +360,15 @@ inline constexpr int NOT_ALIKE = 0;
     using namespace numeric_order_detail;
     // Long keys are mostly compared by their first digits as they stand.
     InPlace a{};
-#if __STDC_HOSTED__
     // Both shapes that are read in place have a digit in the eighth byte,
     // after a sign or not, which a shorter text most often has not; a longer
-    // one is seldom short enough for the short readings. Not on DOS, whose
-    // .COM image has no room for the short readings inlined in every pass.
+    // one is seldom short enough for the short readings.
     if (!is_digit(x[KEPT_DIGITS - 1])) {
+        // Where words have 32 bits, the short readings are made out of line,
+        // first thing in compare_in_cells: the DOS build's .COM image has no
+        // room for them inlined in every pass.
+        if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t))
+            return compare_in_cells(x, y);
         ShortInteger short_x{};
         ShortInteger short_y{};
         if (read_short_integer(x, short_x) && read_short_integer(y, short_y))
@@ -384,10 +387,6 @@ inline constexpr int NOT_ALIKE = 0;
             return compare_scanned(x, y);
         return compare_in_cells(x, y);
     }
-#else
-    if (!read_in_place(x, a))
-        return compare_scanned(x, y);
-#endif
     {
         InPlace b{};
         bool read = read_alike(y, x, a, b);
