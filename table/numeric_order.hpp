@@ -44,27 +44,6 @@ constexpr int UNDECIDED = 2;
 // The bits of a word below bit `count`.
 constexpr std::uint32_t low_bits(int count) { return (std::uint32_t{1} << count) - 1; }
 
-// Where the first byte from `from` on that is no digit stands in the cell
-// `text`, or CELL_SIZE when there is none: four bytes at a time, as
-// non_digits tells them apart, then one at a time at the cell's end. Only
-// where words have 32 bits; elsewhere the bits of the cell cost less.
-[[maybe_unused, gnu::always_inline]] inline int digits_end(const char* text, int from)
-{
-    int at = from;
-    for (; at <= CELL_SIZE - 4; at += 4) {
-        auto values = load_word<std::uint32_t>(text + at);
-        if constexpr (std::endian::native == std::endian::big)
-            values = __builtin_bswap32(values);
-        values ^= static_cast<std::uint32_t>(ZEROS);
-        const std::uint32_t others = ((values + 0x76767676U) | values) & 0x80808080U;
-        if (others != 0)
-            return at + __builtin_ctz(others) / 8;
-    }
-    while (at < CELL_SIZE && is_digit(text[at]))
-        ++at;
-    return at;
-}
-
 // A number of the two shapes that long keys most often have, read where it
 // stands: its first eight digits as in_order_at gives them (the point taken
 // out), and its order m as a scan gives it, the value below 10^m and at
