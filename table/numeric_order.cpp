@@ -198,15 +198,17 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
 {
     if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
         // The short readings that numeric_order makes inline where words
-        // have 64 bits.
+        // have 64 bits, for the same first keys.
         ShortInteger short_x{};
         ShortInteger short_y{};
-        if (read_short_integer(x, short_x) && read_short_integer(y, short_y))
-            return order_of_short_integers(short_x, short_y);
-        std::int64_t key_x = 0;
-        std::int64_t key_y = 0;
-        if (read_short_key_apart(x, key_x) && read_short_key_apart(y, key_y))
-            return (key_x > key_y) - (key_x < key_y);
+        if (!is_digit(x[KEPT_DIGITS - 1])) {
+            if (read_short_integer(x, short_x) && read_short_integer(y, short_y))
+                return order_of_short_integers(short_x, short_y);
+            std::int64_t key_x = 0;
+            std::int64_t key_y = 0;
+            if (read_short_key_apart(x, key_x) && read_short_key_apart(y, key_y))
+                return (key_x > key_y) - (key_x < key_y);
+        }
     }
     // A first key that begins with a digit from 1 to 9, after a sign or not,
     // is most often one that compare_scanned reads in place at less cost.
