@@ -226,7 +226,6 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
     return compare_scanned(x, y);
 }
 
-#if __STDC_HOSTED__
 namespace {
 
 // Two numbers read in place, of one sign and one order m, with the same
@@ -325,22 +324,37 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int
     const int k = p - first + (p < point ? 1 : 0);
     if (!is_digit(x[p]) || !is_digit(y[p]) || k <= KEPT_DIGITS || k > LAST_STEP_SETTLED)
         return UNDECIDED;
-    static constexpr std::uint64_t TEN_TO_THE[LAST_STEP_SETTLED]
+    [[maybe_unused]] static constexpr std::uint64_t TEN_TO_THE[LAST_STEP_SETTLED]
         = {1U, 10U, 100U, 1000U, 10000U, 100000U, 1000000U, 10000000U, 100000000U, 1000000000U, 10000000000U,
             100000000000U, 1000000000000U, 10000000000000U, 100000000000000U, 1000000000000000U, 10000000000000000U};
+    // Where words have 32 bits, the tables are worked out where they are
+    // needed, past the commonest pairs: the DOS build's data segment has no
+    // room for them.
+    const auto ten_to_the = [](int n) {
+        if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t))
+            return TEN_TO_THE[n];
+        std::uint64_t power = 1;
+        for (int i = 0; i < n; ++i)
+            power *= 10;
+        return power;
+    };
     int settled = 0;
     const int step = y[p] - x[p];
     const auto apart = static_cast<std::uint64_t>(step < 0 ? -step : step);
     const auto above_first = static_cast<std::uint64_t>(x[first] - '0' + 1);
     // Up to k = 15 a step of 2 is enough whatever the first digit is.
-    if (k <= LAST_TWO_SETTLED ? apart >= 2 : (apart - 1) << 52 >= above_first * TEN_TO_THE[k - 1]) {
+    if (k <= LAST_TWO_SETTLED ? apart >= 2 : (apart - 1) << 52 >= above_first * ten_to_the(k - 1)) {
         settled = step > 0 ? -1 : 1;
     } else if (k <= LAST_SETTLED) {
         static constexpr std::int64_t NEEDED[] = {gap_needed(0), gap_needed(1), gap_needed(2), gap_needed(3),
             gap_needed(4), gap_needed(5), gap_needed(6), gap_needed(7), gap_needed(8), gap_needed(9), gap_needed(10),
             gap_needed(11), gap_needed(12), gap_needed(13), gap_needed(14), gap_needed(15), gap_needed(16)};
         const std::int64_t gap = eight_from(y, p, point) - eight_from(x, p, point);
-        const std::int64_t needed = NEEDED[k];
+        std::int64_t needed = 0;
+        if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t))
+            needed = NEEDED[k];
+        else
+            needed = gap_needed(k);
         if (gap <= needed && gap >= -needed)
             return UNDECIDED;
         settled = gap > 0 ? -1 : 1;
@@ -364,6 +378,5 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int
     // equal values that the full reading tells as well.
     return compare_read(x, y);
 }
-#endif
 
 int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]) { return numeric_order(x, y); }

@@ -321,8 +321,8 @@ struct ShortInteger {
 // compare_scanned where that does not settle it.
 int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 
-// The pairs read in place that their first eight digits leave open, where
-// words have 64 bits: read past those digits, or in full. It is given only
+// The pairs read in place that their first eight digits leave open: read
+// past those digits, or in full. It is given only
 // the readings' order, so that the rest need not outlive them.
 int compare_open_in_place(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int order);
 
@@ -383,10 +383,7 @@ inline constexpr int NOT_ALIKE = 0;
             const int order = order_in_place(a, b);
             if (order != UNDECIDED)
                 return order;
-#if __STDC_HOSTED__
-            if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t))
-                return compare_open_in_place(x, y, a.order == b.order && a.head == b.head ? a.order : NOT_ALIKE);
-#endif
+            return compare_open_in_place(x, y, a.order == b.order && a.head == b.head ? a.order : NOT_ALIKE);
         }
     }
     return compare_scanned(x, y);
