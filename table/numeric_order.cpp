@@ -318,9 +318,15 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int
         // Every byte from the first digit to p is one of the number's digits
         // but the point, in both cells alike up to p. Before the point, the
         // order says so.
-        const std::uint32_t through_p = (non_digit_bits(x) & low_bits(p + 1)) >> first;
-        if (through_p != std::uint32_t{1} << (point - first) || x[point] != '.')
+        if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t)) {
+            const std::uint32_t through_p = (non_digit_bits(x) & low_bits(p + 1)) >> first;
+            if (through_p != std::uint32_t{1} << (point - first) || x[point] != '.')
+                return UNDECIDED;
+        } else if (x[point] != '.' || digits_end(x, point + 1) <= p) {
+            // Where words have 32 bits, only the digits after the point are
+            // looked at, which costs less than the bits of the whole cell.
             return UNDECIDED;
+        }
     }
     // Before the ninth digit only where x has a sign and y has none.
     const int k = p - first + (p < point ? 1 : 0);
