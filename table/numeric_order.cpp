@@ -155,24 +155,13 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
         return scan_plain_apart(text, scan);
 }
 
-// Where words have 32 bits, the readings of short keys and of keys in any
-// shape each take a kilobyte or more, read once out of line for both texts.
+// Where words have 32 bits, the short reading takes a kilobyte, made once
+// out of line for both texts. The reading of keys in any shape is not: the
+// shapes that begin with blanks or zeros run a seventh faster on DOS with
+// it inlined for both.
 [[maybe_unused, gnu::noinline]] bool read_short_key_apart(const char* text, std::int64_t& key)
 {
     return read_short_key(text, key);
-}
-
-[[maybe_unused, gnu::noinline]] bool scan_in_cell_apart(const char* text, DecimalScan& scan)
-{
-    return scan_in_cell(text, scan);
-}
-
-[[gnu::always_inline]] inline bool read_cell(const char* text, DecimalScan& scan)
-{
-    if constexpr (sizeof(MachineWord) >= 8)
-        return scan_in_cell(text, scan);
-    else
-        return scan_in_cell_apart(text, scan);
 }
 
 }  // namespace
@@ -219,7 +208,7 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
         return compare_scanned(x, y);
     DecimalScan a{};
     DecimalScan b{};
-    if (read_cell(x, a) && read_cell(y, b)) {
+    if (scan_in_cell(x, a) && scan_in_cell(y, b)) {
         const int order = order_of_scans(a, b);
         if (order != UNDECIDED)
             return order;
