@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "table/decimal_scan.hpp"
 #include "table/numeric_order.hpp"
@@ -246,6 +247,18 @@ constexpr std::int64_t gap_needed(int k)
     return 1 + static_cast<std::int64_t>(five >> (45 - k));
 }
 
+// The entry `n` of `table`, n from FIRST on, where words have 32 bits: found
+// by comparing n with each index in turn, the entries kept in the code, as
+// the DOS build's data segment has no room for the tables.
+template <int FIRST, typename Entry, std::size_t SIZE, std::size_t... I>
+Entry entry_in_code(const Entry (&table)[SIZE], int n, std::index_sequence<I...>)
+{
+    static_assert(FIRST + sizeof...(I) <= SIZE);
+    Entry entry = 0;
+    (void)((n == FIRST + static_cast<int>(I) && (entry = table[FIRST + I], true)) || ...);
+    return entry;
+}
+
 // The digit values of the eight bytes at `at` of the cell `text`, the first
 // in the lowest byte; those past the cell's end are zeros.
 std::uint64_t values_at(const char* text, int at)
@@ -321,19 +334,15 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int
     const int k = p - first + (p < point ? 1 : 0);
     if (!is_digit(x[p]) || !is_digit(y[p]) || k <= KEPT_DIGITS || k > LAST_STEP_SETTLED)
         return UNDECIDED;
-    [[maybe_unused]] static constexpr std::uint64_t TEN_TO_THE[LAST_STEP_SETTLED]
+    static constexpr std::uint64_t TEN_TO_THE[LAST_STEP_SETTLED]
         = {1U, 10U, 100U, 1000U, 10000U, 100000U, 1000000U, 10000000U, 100000000U, 1000000000U, 10000000000U,
             100000000000U, 1000000000000U, 10000000000000U, 100000000000000U, 1000000000000000U, 10000000000000000U};
-    // Where words have 32 bits, the tables are worked out where they are
-    // needed, past the commonest pairs: the DOS build's data segment has no
-    // room for them.
     const auto ten_to_the = [](int n) {
         if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t))
             return TEN_TO_THE[n];
-        std::uint64_t power = 1;
-        for (int i = 0; i < n; ++i)
-            power *= 10;
-        return power;
+        else
+            return entry_in_code<LAST_TWO_SETTLED>(
+                TEN_TO_THE, n, std::make_index_sequence<LAST_STEP_SETTLED - LAST_TWO_SETTLED>{});
     };
     int settled = 0;
     const int step = y[p] - x[p];
@@ -351,7 +360,7 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int
         if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t))
             needed = NEEDED[k];
         else
-            needed = gap_needed(k);
+            needed = entry_in_code<KEPT_DIGITS + 1>(NEEDED, k, std::make_index_sequence<LAST_SETTLED - KEPT_DIGITS>{});
         if (gap <= needed && gap >= -needed)
             return UNDECIDED;
         settled = gap > 0 ? -1 : 1;
