@@ -466,10 +466,18 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
         if (at == 16)
 #else
         // Where words have 32 bits, the blanks that line a column up are
-        // passed over four at a time first.
+        // passed over four at a time first, up to the first byte of a word
+        // that is no blank.
         if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
-            while (at + 4 <= LAST_START && load_word<std::uint32_t>(text + at) == 0x20202020U)
-                at += 4;
+            for (; at + 4 <= LAST_START; at += 4) {
+                const std::uint32_t others = load_word<std::uint32_t>(text + at) ^ 0x20202020U;
+                if (others != 0) {
+                    at += (std::endian::native == std::endian::little ? std::countr_zero(others)
+                                                                      : std::countl_zero(others))
+                        / 8;
+                    break;
+                }
+            }
         }
 #endif
             while (is_white_space(text[at])) {

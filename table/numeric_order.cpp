@@ -189,11 +189,12 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
     if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
         // The short readings that numeric_order makes inline where words
         // have 64 bits, for the same first keys; but one digit and a point,
-        // after a sign or not, costs less to read in compare_scanned.
+        // after a sign or not, costs less to read in compare_scanned, and
+        // neither reading takes a key that begins with white space.
         ShortInteger short_x{};
         ShortInteger short_y{};
         const int sign = x[0] == '-' || x[0] == '+' ? 1 : 0;
-        if (!is_digit(x[KEPT_DIGITS - 1]) && x[sign + 1] != '.') {
+        if (!is_digit(x[KEPT_DIGITS - 1]) && x[sign + 1] != '.' && static_cast<unsigned char>(x[0]) > ' ') {
             if (read_short_integer(x, short_x) && read_short_integer(y, short_y))
                 return order_of_short_integers(short_x, short_y);
             std::int64_t key_x = 0;
