@@ -433,6 +433,23 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
     return at;
 }
 
+// Passes over the bytes `c` of `text` from `at`, four at a time while a
+// word of four ends at `last` or before: where the first other byte stands,
+// or where the next word would not end by `last`. Where words have 32 bits
+// that costs less than a byte at a time for runs of blanks or zeros.
+[[maybe_unused, gnu::always_inline]] inline int past_bytes(const char* text, int at, int last, char c)
+{
+    const std::uint32_t word = static_cast<unsigned char>(c) * 0x01010101U;
+    for (; at + 4 <= last; at += 4) {
+        const std::uint32_t others = load_word<std::uint32_t>(text + at) ^ word;
+        if (others != 0)
+            return at
+                + (std::endian::native == std::endian::little ? std::countr_zero(others) : std::countl_zero(others))
+                / 8;
+    }
+    return at;
+}
+
 // Reads the number of the cell `text` where it stands, in any shape the
 // format allows: white space, a sign, zeros and a point before the first
 // significant digit, a point after it or none, an exponent of any letter
@@ -466,19 +483,9 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
         if (at == 16)
 #else
         // Where words have 32 bits, the blanks that line a column up are
-        // passed over four at a time first, up to the first byte of a word
-        // that is no blank.
-        if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
-            for (; at + 4 <= LAST_START; at += 4) {
-                const std::uint32_t others = load_word<std::uint32_t>(text + at) ^ 0x20202020U;
-                if (others != 0) {
-                    at += (std::endian::native == std::endian::little ? std::countr_zero(others)
-                                                                      : std::countl_zero(others))
-                        / 8;
-                    break;
-                }
-            }
-        }
+        // passed over four at a time first.
+        if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t))
+            at = past_bytes(text, at, LAST_START, ' ');
 #endif
             while (is_white_space(text[at])) {
                 if (++at > LAST_START)
@@ -489,6 +496,8 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
     at += text[at] == '-' || text[at] == '+' ? 1 : 0;
     if (at > LAST_START)
         return false;
+    if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t))
+        at = past_bytes(text, at, LAST_START, '0');
     while (text[at] == '0') {
         if (++at > LAST_START)
             return false;
