@@ -322,8 +322,8 @@ struct ShortInteger {
 int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 
 // The pairs read in place that their first eight digits leave open: read
-// past those digits, or in full. It is given only
-// the readings' order, so that the rest need not outlive them.
+// past those digits, or in full. It is given only the readings' order, so
+// that the rest need not outlive them.
 int compare_open_in_place(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int order);
 
 // The order that compare_open_in_place is given: both numbers', when they
@@ -344,8 +344,8 @@ inline constexpr int NOT_ALIKE = 0;
     // one is seldom short enough for the short readings.
     if (!is_digit(x[KEPT_DIGITS - 1])) {
         // Where words have 32 bits, the short readings are made out of line,
-        // first thing in compare_in_cells: the DOS build's .COM image has no
-        // room for them inlined in every pass.
+        // first thing in compare_in_cells: the DOS build's .COM image has
+        // room for them once, not beside the reading of long keys.
         if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t))
             return compare_in_cells(x, y);
         ShortInteger short_x{};
