@@ -194,7 +194,7 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
         ShortInteger short_x{};
         ShortInteger short_y{};
         const int sign = x[0] == '-' || x[0] == '+' ? 1 : 0;
-        if (!is_digit(x[KEPT_DIGITS - 1]) && x[sign + 1] != '.' && static_cast<unsigned char>(x[0]) > ' ') {
+        if (static_cast<unsigned char>(x[0]) > ' ' && !is_digit(x[KEPT_DIGITS - 1]) && x[sign + 1] != '.') {
             if (read_short_integer(x, short_x) && read_short_integer(y, short_y))
                 return order_of_short_integers(short_x, short_y);
             std::int64_t key_x = 0;

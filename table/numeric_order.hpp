@@ -342,12 +342,15 @@ inline constexpr int NOT_ALIKE = 0;
     // Both shapes that are read in place have a digit in the eighth byte,
     // after a sign or not, which a shorter text most often has not; a longer
     // one is seldom short enough for the short readings.
-    if (!is_digit(x[KEPT_DIGITS - 1])) {
-        // Where words have 32 bits, the short readings are made out of line,
-        // first thing in compare_in_cells: the DOS build's .COM image has
-        // room for them once, not beside the reading of long keys.
-        if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t))
+    // Where words have 32 bits, the short readings are made out of line,
+    // first thing in compare_in_cells: the DOS build's .COM image has room
+    // for them once, not beside the reading of long keys. A key that begins
+    // with white space goes there at once too.
+    if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
+        if (!is_digit(x[KEPT_DIGITS - 1]) || static_cast<unsigned char>(x[0]) <= ' ')
             return compare_in_cells(x, y);
+    }
+    if (!is_digit(x[KEPT_DIGITS - 1])) {
         ShortInteger short_x{};
         ShortInteger short_y{};
         if (read_short_integer(x, short_x) && read_short_integer(y, short_y))
