@@ -25,7 +25,7 @@ Keywords:       sort, table, text, rows, columns
 Author:         the zephrin developers
 Maintained-by:  the zephrin developers
 Primary-site:   none yet; the sources are in SOURCE\ZEPHRIN\SOURCES.ZIP
-Platforms:      DOS (386 with x87, 120 KB free)
+Platforms:      DOS (386 with x87, 128 KB free)
 Copying-policy: MIT
 End
 ]])

@@ -55,9 +55,9 @@ SECTIONS
     }
     __stack_top = ADDR(.powers_of_five);
     __data_paragraphs = 0x1000;
-    /* What the README tells a user to have free: 120 KB from the program
+    /* What the README tells a user to have free: 128 KB from the program
        segment prefix to the end of the data segment. */
-    ASSERT(__data_paragraph + __data_paragraphs <= 0x1E00, "the program needs more than 120 KB of memory")
+    ASSERT(__data_paragraph + __data_paragraphs <= 0x2000, "the program needs more than 128 KB of memory")
     ASSERT(__bss_end + MIN_STACK_SIZE <= __stack_top, "the data and stack do not fit in their 64 KB segment")
 
     /* Nothing runs before main but start.S: a constructor here would be

@@ -412,6 +412,44 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
     return true;
 }
 
+// Where the first byte from `from` on that is no digit stands in the cell
+// `text`, or CELL_SIZE when there is none: four bytes at a time, as
+// non_digits tells them apart, then one at a time at the cell's end. Only
+// where words have 32 bits; elsewhere the bits of the cell cost less.
+[[maybe_unused, gnu::always_inline]] inline int digits_end(const char* text, int from)
+{
+    int at = from;
+    for (; at <= CELL_SIZE - 4; at += 4) {
+        auto values = load_word<std::uint32_t>(text + at);
+        if constexpr (std::endian::native == std::endian::big)
+            values = __builtin_bswap32(values);
+        values ^= static_cast<std::uint32_t>(ZEROS);
+        const std::uint32_t others = ((values + 0x76767676U) | values) & 0x80808080U;
+        if (others != 0)
+            return at + __builtin_ctz(others) / 8;
+    }
+    while (at < CELL_SIZE && is_digit(text[at]))
+        ++at;
+    return at;
+}
+
+// Passes over the bytes `c` of `text` from `at`, four at a time while a
+// word of four ends at `last` or before: where the first other byte stands,
+// or where the next word would not end by `last`. Where words have 32 bits
+// that costs less than a byte at a time for runs of blanks or zeros.
+[[maybe_unused, gnu::always_inline]] inline int past_bytes(const char* text, int at, int last, char c)
+{
+    const std::uint32_t word = static_cast<unsigned char>(c) * 0x01010101U;
+    for (; at + 4 <= last; at += 4) {
+        const std::uint32_t others = load_word<std::uint32_t>(text + at) ^ word;
+        if (others != 0)
+            return at
+                + (std::endian::native == std::endian::little ? std::countr_zero(others) : std::countl_zero(others))
+                / 8;
+    }
+    return at;
+}
+
 // Reads the number of the cell `text` where it stands, in any shape the
 // format allows: white space, a sign, zeros and a point before the first
 // significant digit, a point after it or none, an exponent of any letter
@@ -443,6 +481,11 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
         const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), controls);
         at = std::countr_zero(static_cast<std::uint32_t>(~_mm_movemask_epi8(white)));
         if (at == 16)
+#else
+        // Where words have 32 bits, the blanks that line a column up are
+        // passed over four at a time first.
+        if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t))
+            at = past_bytes(text, at, LAST_START, ' ');
 #endif
             while (is_white_space(text[at])) {
                 if (++at > LAST_START)
@@ -453,6 +496,8 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
     at += text[at] == '-' || text[at] == '+' ? 1 : 0;
     if (at > LAST_START)
         return false;
+    if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t))
+        at = past_bytes(text, at, LAST_START, '0');
     while (text[at] == '0') {
         if (++at > LAST_START)
             return false;
@@ -470,8 +515,17 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
         order = point + 1 - at;
     }
     // The bits past the cell's end are set, so every count stops within it.
-    const std::uint32_t others = non_digit_bits(text);
-    const int run = std::countr_zero(others >> at);
+    // Where words have 32 bits, each run is found from where it starts.
+    [[maybe_unused]] std::uint32_t others = 0;
+    if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t))
+        others = non_digit_bits(text);
+    const auto digits_from = [&](int from) {
+        if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t))
+            return std::countr_zero(others >> from);
+        else
+            return digits_end(text, from) - from;
+    };
+    const int run = digits_from(at);
     int end = at + run;
     int digits = run;
     std::uint64_t values = word_values(text + at);
@@ -479,7 +533,7 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
         order = run;
         if (end < CELL_SIZE && text[end] == '.') {
             ++end;
-            const int more = std::countr_zero(others >> end);
+            const int more = digits_from(end);
             end += more;
             if (run < KEPT_DIGITS) {
                 // The bytes from the point on come from one character further.
@@ -507,7 +561,7 @@ inline const char* skip_leading_zeros(const char* p, const char*& point)
         const bool negative = text[q] == '-';
         q += text[q] == '-' || text[q] == '+' ? 1 : 0;
         // Most exponents have one digit or two, which the bits count.
-        const int exponent_digits = std::countr_zero(others >> q);
+        const int exponent_digits = digits_from(q);
         if (exponent_digits == 1) {
             exponent = text[q] - '0';
         } else if (exponent_digits == 2) {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "table/decimal_scan.hpp"
 #include "table/numeric_order.hpp"
@@ -155,6 +156,15 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
         return scan_plain_apart(text, scan);
 }
 
+// Where words have 32 bits, the short reading takes a kilobyte, made once
+// out of line for both texts. The reading of keys in any shape is not: the
+// shapes that begin with blanks or zeros run a seventh faster on DOS with
+// it inlined for both.
+[[maybe_unused, gnu::noinline]] bool read_short_key_apart(const char* text, std::int64_t& key)
+{
+    return read_short_key(text, key);
+}
+
 }  // namespace
 
 [[gnu::noinline]] int numeric_order_detail::compare_scanned(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
@@ -181,7 +191,6 @@ bool may_reach(const DecimalScan& a, const DecimalScan& b)
     return compare_copies(x, y);
 }
 
-#if __STDC_HOSTED__
 namespace {
 
 // Keys of any length and shape, read where they stand: the scans are the
@@ -205,6 +214,23 @@ namespace {
 
 [[gnu::noinline]] int numeric_order_detail::compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE])
 {
+    if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
+        // The short readings that numeric_order makes inline where words
+        // have 64 bits, for the same first keys; but one digit and a point,
+        // after a sign or not, costs less to read in compare_scanned, and
+        // neither reading takes a key that begins with white space.
+        ShortInteger short_x{};
+        ShortInteger short_y{};
+        const int sign = x[0] == '-' || x[0] == '+' ? 1 : 0;
+        if (static_cast<unsigned char>(x[0]) > ' ' && !is_digit(x[KEPT_DIGITS - 1]) && x[sign + 1] != '.') {
+            if (read_short_integer(x, short_x) && read_short_integer(y, short_y))
+                return order_of_short_integers(short_x, short_y);
+            std::int64_t key_x = 0;
+            std::int64_t key_y = 0;
+            if (read_short_key_apart(x, key_x) && read_short_key_apart(y, key_y))
+                return (key_x > key_y) - (key_x < key_y);
+        }
+    }
     // A first key that begins with a digit from 1 to 9, after a sign or not,
     // is most often one that compare_scanned reads in place at less cost.
     const int first = x[0] == '-' || x[0] == '+' ? 1 : 0;
@@ -252,6 +278,18 @@ constexpr std::int64_t gap_needed(int k)
     for (int i = 0; i < k + 7; ++i)
         five *= 5;
     return 1 + static_cast<std::int64_t>(five >> (45 - k));
+}
+
+// The entry `n` of `table`, n from FIRST on, where words have 32 bits: found
+// by comparing n with each index in turn, the entries kept in the code, as
+// the DOS build's data segment has no room for the tables.
+template <int FIRST, typename Entry, std::size_t SIZE, std::size_t... I>
+Entry entry_in_code(const Entry (&table)[SIZE], int n, std::index_sequence<I...>)
+{
+    static_assert(FIRST + sizeof...(I) <= SIZE);
+    Entry entry = 0;
+    (void)((n == FIRST + static_cast<int>(I) && (entry = table[FIRST + I], true)) || ...);
+    return entry;
 }
 
 // The digit values of the eight bytes at `at` of the cell `text`, the first
@@ -325,9 +363,15 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int
         // Every byte from the first digit to p is one of the number's digits
         // but the point, in both cells alike up to p. Before the point, the
         // order says so.
-        const std::uint32_t through_p = (non_digit_bits(x) & low_bits(p + 1)) >> first;
-        if (through_p != std::uint32_t{1} << (point - first) || x[point] != '.')
+        if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t)) {
+            const std::uint32_t through_p = (non_digit_bits(x) & low_bits(p + 1)) >> first;
+            if (through_p != std::uint32_t{1} << (point - first) || x[point] != '.')
+                return UNDECIDED;
+        } else if (x[point] != '.' || digits_end(x, point + 1) <= p) {
+            // Where words have 32 bits, only the digits after the point are
+            // looked at, which costs less than the bits of the whole cell.
             return UNDECIDED;
+        }
     }
     // Before the ninth digit only where x has a sign and y has none.
     const int k = p - first + (p < point ? 1 : 0);
@@ -336,18 +380,29 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int
     static constexpr std::uint64_t TEN_TO_THE[LAST_STEP_SETTLED]
         = {1U, 10U, 100U, 1000U, 10000U, 100000U, 1000000U, 10000000U, 100000000U, 1000000000U, 10000000000U,
             100000000000U, 1000000000000U, 10000000000000U, 100000000000000U, 1000000000000000U, 10000000000000000U};
+    const auto ten_to_the = [](int n) {
+        if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t))
+            return TEN_TO_THE[n];
+        else
+            return entry_in_code<LAST_TWO_SETTLED>(
+                TEN_TO_THE, n, std::make_index_sequence<LAST_STEP_SETTLED - LAST_TWO_SETTLED>{});
+    };
     int settled = 0;
     const int step = y[p] - x[p];
     const auto apart = static_cast<std::uint64_t>(step < 0 ? -step : step);
     const auto above_first = static_cast<std::uint64_t>(x[first] - '0' + 1);
     // Up to k = 15 a step of 2 is enough whatever the first digit is.
-    if (k <= LAST_TWO_SETTLED ? apart >= 2 : (apart - 1) << 52 >= above_first * TEN_TO_THE[k - 1]) {
+    if (k <= LAST_TWO_SETTLED ? apart >= 2 : (apart - 1) << 52 >= above_first * ten_to_the(k - 1)) {
         settled = step > 0 ? -1 : 1;
     } else if (k <= LAST_SETTLED) {
         static constexpr std::int64_t NEEDED[] = {gap_needed(0), gap_needed(1), gap_needed(2), gap_needed(3),
             gap_needed(4), gap_needed(5), gap_needed(6), gap_needed(7), gap_needed(8), gap_needed(9), gap_needed(10),
             gap_needed(11), gap_needed(12), gap_needed(13), gap_needed(14), gap_needed(15), gap_needed(16)};
-        const std::int64_t needed = NEEDED[k];
+        std::int64_t needed = 0;
+        if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t))
+            needed = NEEDED[k];
+        else
+            needed = entry_in_code<KEPT_DIGITS + 1>(NEEDED, k, std::make_index_sequence<LAST_SETTLED - KEPT_DIGITS>{});
         // The digits at p and the next ones bound the gap of the eight from
         // below: the larger's W is at least its two digits and zeros, the
         // other's less than its two digits plus one.
@@ -383,6 +438,5 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int
     // equal values that the full reading tells as well.
     return compare_read(x, y);
 }
-#endif
 
 int compare_numbers(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]) { return numeric_order(x, y); }

@@ -44,27 +44,6 @@ constexpr int UNDECIDED = 2;
 // The bits of a word below bit `count`.
 constexpr std::uint32_t low_bits(int count) { return (std::uint32_t{1} << count) - 1; }
 
-// Where the first byte from `from` on that is no digit stands in the cell
-// `text`, or CELL_SIZE when there is none: four bytes at a time, as
-// non_digits tells them apart, then one at a time at the cell's end. Only
-// where words have 32 bits; elsewhere the bits of the cell cost less.
-[[maybe_unused, gnu::always_inline]] inline int digits_end(const char* text, int from)
-{
-    int at = from;
-    for (; at <= CELL_SIZE - 4; at += 4) {
-        auto values = load_word<std::uint32_t>(text + at);
-        if constexpr (std::endian::native == std::endian::big)
-            values = __builtin_bswap32(values);
-        values ^= static_cast<std::uint32_t>(ZEROS);
-        const std::uint32_t others = ((values + 0x76767676U) | values) & 0x80808080U;
-        if (others != 0)
-            return at + __builtin_ctz(others) / 8;
-    }
-    while (at < CELL_SIZE && is_digit(text[at]))
-        ++at;
-    return at;
-}
-
 // A number of the two shapes that long keys most often have, read where it
 // stands: its first eight digits as in_order_at gives them (the point taken
 // out), and its order m as a scan gives it, the value below 10^m and at
@@ -453,9 +432,9 @@ int compare_in_cells(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 // sign, which compare_in_cells would send to compare_scanned.
 int compare_blank_or_zero(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE]);
 
-// The pairs read in place that their first eight digits leave open, where
-// words have 64 bits: read past those digits, or in full. It is given only
-// the readings' order, so that the rest need not outlive them.
+// The pairs read in place that their first eight digits leave open: read
+// past those digits, or in full. It is given only the readings' order, so
+// that the rest need not outlive them.
 int compare_open_in_place(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int order);
 
 // The order that compare_open_in_place is given: both numbers', when they
@@ -471,11 +450,17 @@ inline constexpr int NOT_ALIKE = 0;
     using namespace numeric_order_detail;
     // Long keys are mostly compared by their first digits as they stand.
     InPlace a{};
-#if __STDC_HOSTED__
     // Both shapes that are read in place have a digit in the eighth byte,
     // after a sign or not, which a shorter text most often has not; a longer
-    // one is seldom short enough for the short readings. Not on DOS, whose
-    // .COM image has no room for the short readings inlined in every pass.
+    // one is seldom short enough for the short readings.
+    // Where words have 32 bits, the short readings are made out of line,
+    // first thing in compare_in_cells: the DOS build's .COM image has room
+    // for them once, not beside the reading of long keys. A key that begins
+    // with white space goes there at once too.
+    if constexpr (sizeof(MachineWord) < sizeof(std::uint64_t)) {
+        if (!is_digit(x[KEPT_DIGITS - 1]) || static_cast<unsigned char>(x[0]) <= ' ')
+            return compare_in_cells(x, y);
+    }
     if (!is_digit(x[KEPT_DIGITS - 1])) {
         ShortInteger short_x{};
         ShortInteger short_y{};
@@ -495,10 +480,6 @@ inline constexpr int NOT_ALIKE = 0;
             return compare_scanned(x, y);
         return compare_blank_or_zero(x, y);
     }
-#else
-    if (!read_in_place(x, a))
-        return compare_scanned(x, y);
-#endif
     {
         InPlace b{};
         bool read = read_alike(y, x, a, b);
@@ -516,10 +497,7 @@ inline constexpr int NOT_ALIKE = 0;
             const int order = order_in_place(a, b);
             if (order != UNDECIDED)
                 return order;
-#if __STDC_HOSTED__
-            if constexpr (sizeof(MachineWord) >= sizeof(std::uint64_t))
-                return compare_open_in_place(x, y, a.order == b.order && a.head == b.head ? a.order : NOT_ALIKE);
-#endif
+            return compare_open_in_place(x, y, a.order == b.order && a.head == b.head ? a.order : NOT_ALIKE);
         }
     }
     return compare_scanned(x, y);
