@@ -390,7 +390,7 @@ int order_past_heads(const char (&x)[CELL_SIZE], const char (&y)[CELL_SIZE], int
     int settled = 0;
     const int step = y[p] - x[p];
     const auto apart = static_cast<std::uint64_t>(step < 0 ? -step : step);
-    const auto above_first = static_cast<std::uint64_t>(x[first] - '0' + 1);
+    const auto above_first = static_cast<std::uint64_t>(x[first] - '0') + 1;
     // Up to k = 15 a step of 2 is enough whatever the first digit is.
     if (k <= LAST_TWO_SETTLED ? apart >= 2 : (apart - 1) << 52 >= above_first * ten_to_the(k - 1)) {
         settled = step > 0 ? -1 : 1;

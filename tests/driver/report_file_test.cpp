@@ -46,7 +46,8 @@ TEST(WriteRows, EveryCellFollowedByAComma)
         write_rows(scratch.stream, *read.table);
         char row[64] = {};
         std::rewind(scratch.stream);
-        std::fread(row, 1, sizeof row - 1, scratch.stream);
+        const std::size_t read_bytes = std::fread(row, 1, sizeof row - 1, scratch.stream);
+        EXPECT_EQ(read_bytes, std::string(c.row).size()) << c.line;
         EXPECT_STREQ(row, c.row) << c.line;
     }
 }

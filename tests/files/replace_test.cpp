@@ -190,8 +190,8 @@ TEST(Replacing, KeepsWhatTheOldReportWas)
         if (!made)
             chmod(old.c_str(), c.mode);
         if (c.others) {
-            chown(dir.path.c_str(), SOMEONE, SOMEONE);
-            chown(old.c_str(), SOMEONE, SOMEONE);
+            ASSERT_EQ(chown(dir.path.c_str(), SOMEONE, SOMEONE), 0) << c.catches;
+            ASSERT_EQ(chown(old.c_str(), SOMEONE, SOMEONE), 0) << c.catches;
         }
         const ProgramRun run = run_program(dir);
         EXPECT_EQ(run.status, 0) << c.catches;
