@@ -43,12 +43,22 @@ TEST_F(TextFileTest, WritesEachLineFeedAsCarriageReturnLineFeed)
             "a CR LF split across a full buffer, losing one half"},
         {std::string(2000, 'y'), std::string(2000, 'y'), "a buffer written out twice or not at all"},
     };
-    for (const Case& c : cases) {
-        dos::TextFile* file = dos::open_file("ZEPHRIN.OUT", "w");
-        ASSERT_NE(file, nullptr);
-        dos::write_text(*file, c.text.data(), static_cast<unsigned>(c.text.size()));
-        EXPECT_TRUE(dos::close_file(*file)) << c.catches;
-        EXPECT_EQ(fake_disk().files["ZEPHRIN.OUT"], c.on_disk) << c.catches;
+    // Whole texts go through write_text, single characters (putc) through
+    // write_char: both must end lines alike.
+    for (const bool by_character : {false, true}) {
+        for (const Case& c : cases) {
+            dos::TextFile* file = dos::open_file("ZEPHRIN.OUT", "w");
+            ASSERT_NE(file, nullptr);
+            if (by_character) {
+                for (const char byte : c.text)
+                    EXPECT_EQ(dos::write_char(byte, *file), static_cast<unsigned char>(byte)) << c.catches;
+            } else {
+                dos::write_text(*file, c.text.data(), static_cast<unsigned>(c.text.size()));
+            }
+            EXPECT_TRUE(dos::close_file(*file)) << c.catches;
+            EXPECT_EQ(fake_disk().files["ZEPHRIN.OUT"], c.on_disk)
+                << c.catches << (by_character ? ", by character" : "");
+        }
     }
 }
 
